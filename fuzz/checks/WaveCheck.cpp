@@ -5,6 +5,7 @@
 #include "checks/FuzzChecks.h"
 #include "formats/WaveInspector.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,63 @@
 namespace orlamo::fuzz {
 
 namespace {
+
+// The rules restated plainly, as a second opinion on every input: chunks walked from offset 12,
+// each body followed by its pad byte when odd; each fmt chunk (at least 16 bytes) judged on its
+// own; the first data chunk after a fmt chunk ends the walk, its size cut to the bytes present.
+WaveInspection ReferenceInspection(const std::uint8_t* data, std::size_t size) {
+    auto le16 = [&](std::uint64_t at) { return std::uint32_t{data[at]} | data[at + 1] << 8; };
+    auto le32 = [&](std::uint64_t at) { return le16(at) | le16(at + 2) << 16; };
+    WaveInspection result;
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        result.Message = "E:02 - Illegal file format";
+        return result;
+    }
+    bool haveFmt = false;
+    std::uint32_t channels = 0, rate = 0, bits = 0;
+    auto formatError = [&] {
+        return "Format Error - " + std::to_string(rate / 1000) + "K x " + std::to_string(bits) +
+               "bit x " + (channels == 1 ? "Mono" : "Stereo");
+    };
+    int index = -1;
+    for (std::uint64_t at = 12; at + 8 <= size;) {
+        const std::uint32_t body = le32(at + 4);
+        if (std::memcmp(data + at, "fmt ", 4) == 0) {
+            if (body < 16 || at + 8 + 16 > size) {
+                result.Message = "E:02 - Illegal file format";
+                return result;
+            }
+            haveFmt = true;
+            channels = le16(at + 10);
+            rate = le32(at + 12);
+            bits = le16(at + 22);
+            index = -1;
+            for (int i = 9; i >= 0; --i)
+                if (WaveRateTable[static_cast<std::size_t>(i)] == rate)
+                    index = i;
+            if (index == 0 && bits != 8)
+                index = 1;
+            if (channels != 1 || index < 0 || (rate != 8000 && bits != 16)) {
+                result.Message = formatError();
+                return result;
+            }
+        } else if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!haveFmt) {
+                result.Message = "E:02 - Illegal file format";
+                return result;
+            }
+            result.RateIndex = index;
+            result.DataStart = static_cast<std::uint32_t>(at + 8);
+            result.DataSize =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(body, size - at - 8));
+            result.PlayTime = FormatPlayTime(2, result.DataSize / TimeDivisor(index));
+            return result;
+        }
+        at += 8 + std::uint64_t{body} + (body & 1);
+    }
+    result.Message = haveFmt ? formatError() : "E:02 - Illegal file format";
+    return result;
+}
 
 bool SameInspection(const WaveInspection& a, const WaveInspection& b) {
     return a.RateIndex == b.RateIndex && a.Message == b.Message && a.DataSize == b.DataSize &&
@@ -70,6 +128,8 @@ void CheckCopy(const std::uint8_t* data, std::size_t size, const WaveInspection&
 void CheckWaveInput(const std::uint8_t* data, std::size_t size) {
     const WaveInspection inMemory = InspectWaveBytes(data, size);
     CheckInspection(inMemory, size);
+    Require(SameInspection(inMemory, ReferenceInspection(data, size)),
+            "the inspector follows the rules as restated");
 
     const std::string path = WriteScratchFile("input.wav", data, size);
     Require(SameInspection(inMemory, InspectWaveFile(path)),
