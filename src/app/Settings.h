@@ -2,10 +2,13 @@
 // Where the editor keeps what it remembers between runs: the user's settings of organisation
 // "Quorvel", application "Orlamo", group "Data" (on Linux $XDG_CONFIG_HOME/Quorvel/Orlamo.conf).
 
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QSettings;
 
@@ -34,6 +37,14 @@ struct IntegerValue {
     QString Error;
 };
 IntegerValue ReadInteger(QSettings& settings, const QString& name);
+
+// Writes these values of the "Data" group into the settings file of `store`, with every other
+// value the file holds. The new file is written beside the old one, read back and compared, and
+// only then renamed over it, so that a write that fails part-way (a full disk, a file-size limit)
+// leaves the previous file as it was. Nothing is written when the file holds these values
+// already. `store` sees the new values afterwards. False when the file could not be written.
+using NamedValues = QList<std::pair<QString, QVariant>>;
+bool WriteValues(QSettings& store, const NamedValues& values);
 
 // Whether a window whose frame would stand at `frame` can be seen and grabbed on some screen:
 // a good part of its top edge, where the title bar is, lies on a screen's free area.
