@@ -7,10 +7,10 @@
 #include "app/AudioOutput.h"
 #include "app/ChooserFolder.h"
 #include "dialogs/CheckPlayList_Form.h"
-#include "extras/Capacity.h"
-#include "extras/Completeness.h"
-#include "extras/SlotMap.h"
-#include "extras/SlotPreview.h"
+#include "analysis/Capacity.h"
+#include "analysis/Completeness.h"
+#include "analysis/SlotMap.h"
+#include "analysis/SlotPreview.h"
 #include "views/ListViewColumns.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
 #include "cli/Json.h"
-#include "extras/Completeness.h"
+#include "analysis/Completeness.h"
 
 #include <filesystem>
 #include <ostream>

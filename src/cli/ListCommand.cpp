@@ -5,7 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
-#include "extras/Capacity.h"
+#include "analysis/Capacity.h"
 #include "formats/ArchiveFile.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"

@@ -5,7 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
-#include "extras/SlotMap.h"
+#include "analysis/SlotMap.h"
 
 #include <filesystem>
 #include <ostream>

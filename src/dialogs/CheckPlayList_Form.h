@@ -3,7 +3,7 @@
 // finding with its kind, the slots concerned and what is wrong; the findings that would stop the
 // compile come first and are marked. "No problems found." when there are none.
 
-#include "extras/Completeness.h"
+#include "analysis/Completeness.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "extras/Capacity.h"
+#include "analysis/Capacity.h"
 #include "formats/PlayListFile.h"
 #include "support/ExtrasFixtures.h"
 #include "support/TestFiles.h"

@@ -1,4 +1,4 @@
-#include "extras/Completeness.h"
+#include "analysis/Completeness.h"
 #include "formats/PlayListFile.h"
 #include "formats/WorkFile.h"
 #include "support/ExtrasFixtures.h"

@@ -1,4 +1,4 @@
-#include "extras/SlotPreview.h"
+#include "analysis/SlotPreview.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "support/ExtrasFixtures.h"

@@ -1,4 +1,4 @@
-#include "extras/SlotMap.h"
+#include "analysis/SlotMap.h"
 #include "formats/PlayListFile.h"
 #include "formats/WorkFile.h"
 #include "support/ExtrasFixtures.h"

@@ -1,6 +1,6 @@
-#include "extras/Completeness.h"
+#include "analysis/Completeness.h"
 
-#include "extras/SlotWave.h"
+#include "analysis/SlotWave.h"
 
 #include <algorithm>
 #include <filesystem>

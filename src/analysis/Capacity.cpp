@@ -1,4 +1,4 @@
-#include "extras/Capacity.h"
+#include "analysis/Capacity.h"
 
 #include "formats/WaveInspector.h"
 

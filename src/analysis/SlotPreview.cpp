@@ -1,7 +1,7 @@
-#include "extras/SlotPreview.h"
+#include "analysis/SlotPreview.h"
 
-#include "extras/Capacity.h"
-#include "extras/SlotWave.h"
+#include "analysis/Capacity.h"
+#include "analysis/SlotWave.h"
 
 #include <cstdio>
 #include <memory>

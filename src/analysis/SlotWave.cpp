@@ -1,4 +1,4 @@
-#include "extras/SlotWave.h"
+#include "analysis/SlotWave.h"
 
 #include "formats/WorkFile.h"
 

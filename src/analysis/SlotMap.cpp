@@ -1,4 +1,4 @@
-#include "extras/SlotMap.h"
+#include "analysis/SlotMap.h"
 
 #include "formats/AtomicFile.h"
 #include "formats/WaveInspector.h"
