@@ -1,6 +1,7 @@
 #include "convert/WaveConvert.h"
 
 #include "formats/AtomicFile.h"
+#include "formats/WaveHeader.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr sf_count_t BlockFrames = 4096;
-constexpr std::size_t WaveHeaderSize = 44;
 // The slower of libsamplerate's two best converters: voice clips are short, and the module
 // plays them at low rates where aliasing is easiest to hear.
 constexpr int ResamplerQuality = SRC_SINC_BEST_QUALITY;
@@ -70,36 +70,6 @@ SndFilePointer OpenSource(const std::string& path, SF_INFO& info, std::string& m
     else
         return file;
     return nullptr;
-}
-
-void PutLe16(unsigned char* at, std::uint32_t value) {
-    at[0] = static_cast<unsigned char>(value & 0xFF);
-    at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
-void PutLe32(unsigned char* at, std::uint32_t value) {
-    PutLe16(at, value & 0xFFFF);
-    PutLe16(at + 2, value >> 16);
-}
-
-// A canonical mono PCM header: "fmt " of 16 bytes, then the data chunk.
-std::vector<unsigned char> WaveHeader(std::uint32_t rate, int bits, std::uint32_t dataSize) {
-    std::vector<unsigned char> header(WaveHeaderSize);
-    const std::uint32_t blockAlign = static_cast<std::uint32_t>(bits / 8);
-    const std::uint32_t pad = dataSize & 1U;
-    std::copy_n("RIFF", 4, header.begin());
-    PutLe32(&header[4], static_cast<std::uint32_t>(WaveHeaderSize - 8) + dataSize + pad);
-    std::copy_n("WAVEfmt ", 8, header.begin() + 8);
-    PutLe32(&header[16], 16);
-    PutLe16(&header[20], 1); // PCM
-    PutLe16(&header[22], 1); // mono
-    PutLe32(&header[24], rate);
-    PutLe32(&header[28], rate * blockAlign);
-    PutLe16(&header[32], blockAlign);
-    PutLe16(&header[34], static_cast<std::uint32_t>(bits));
-    std::copy_n("data", 4, header.begin() + 36);
-    PutLe32(&header[40], dataSize);
-    return header;
 }
 
 // Turns float samples into the module's sample format. The scale is the one libsndfile reads
@@ -262,7 +232,7 @@ ConversionResult ConvertWave(const std::string& input, const std::string& output
     ConversionResult result;
     result.RateIndex = rateIndex;
     // The header goes first with a data size of 0 and is written again once the size is known.
-    if (!file.Open() || !file.Write(WaveHeader(rate, bits, 0).data(), WaveHeaderSize))
+    if (!file.Open() || !file.Write(CanonicalWaveHeader(rate, bits, 0)))
         return Failure(UnableToWriteMessage(output));
     if (std::string problem = StreamSamples(input, source.get(), info, rate, bits, file, result);
         !problem.empty())
@@ -271,8 +241,7 @@ ConversionResult ConvertWave(const std::string& input, const std::string& output
     if ((result.DataSize & 1U) != 0 && !file.Write(&pad, 1))
         return Failure(UnableToWriteMessage(output));
     if (std::fseek(file.Handle(), 0, SEEK_SET) != 0 ||
-        !file.Write(WaveHeader(rate, bits, result.DataSize).data(), WaveHeaderSize) ||
-        !file.Commit())
+        !file.Write(CanonicalWaveHeader(rate, bits, result.DataSize)) || !file.Commit())
         return Failure(UnableToWriteMessage(output));
     result.Ok = true;
     return result;

@@ -1,5 +1,7 @@
 #include "formats/WaveInspector.h"
 
+#include "formats/LittleEndian.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,16 +29,6 @@ constexpr int FormatCodeShift = 28;
 
 const char* const FileNotFoundMessage = "E:01 - File not found";
 const char* const IllegalFormatMessage = "E:02 - Illegal file format";
-
-std::uint16_t DecodeLe16(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t DecodeLe32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) |
-           (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
 
 // Random access to the bytes of a wave, so one chunk walk serves a path, an open stream and a
 // buffer in memory alike.
@@ -173,7 +165,7 @@ template <class Visit> void WalkChunks(ByteSource& source, Visit&& visit) {
             return;
         ChunkHeader chunk{};
         std::memcpy(chunk.Id, bytes, sizeof chunk.Id);
-        chunk.BodySize = DecodeLe32(bytes + 4);
+        chunk.BodySize = ReadLe32(bytes + 4);
         chunk.Offset = offset;
         if (!visit(chunk))
             return;
@@ -196,7 +188,7 @@ struct FmtFields {
 
 FmtFields DecodeFmt(const unsigned char* body) {
     // The format tag (0), byte rate (8) and block align (12) play no part in the decision.
-    return {DecodeLe16(body + 2), DecodeLe32(body + 4), DecodeLe16(body + 14)};
+    return {ReadLe16(body + 2), ReadLe32(body + 4), ReadLe16(body + 14)};
 }
 
 // The rate index of an accepted format, or -1. At 8 kHz every depth but 8 bits counts as 16-bit.
@@ -214,15 +206,21 @@ std::string FormatErrorMessage(const FmtFields& fmt) {
            std::to_string(fmt.BitsPerSample) + "bit x " + (fmt.Channels == 1 ? "Mono" : "Stereo");
 }
 
-WaveInspection Refused(std::string message) {
+WaveInspection Refused(WaveRefusal reason, std::string message) {
     WaveInspection result;
+    result.Refusal = reason;
     result.Message = std::move(message);
     return result;
 }
 
+WaveInspection Refused(WaveRefusal reason) {
+    return Refused(reason, reason == WaveRefusal::FileNotFound ? FileNotFoundMessage
+                                                               : IllegalFormatMessage);
+}
+
 WaveInspection Inspect(ByteSource& source) {
     if (!HasRiffWaveHeader(source))
-        return Refused(IllegalFormatMessage);
+        return Refused(WaveRefusal::IllegalFormat);
 
     std::optional<FmtFields> fmt; // the last fmt chunk read
     int rateIndex = -1;
@@ -235,13 +233,13 @@ WaveInspection Inspect(ByteSource& source) {
                 source.ReadAhead(chunk.BodyStart(), FmtFieldsSize + ChunkHeaderSize);
             if (chunk.BodySize < FmtFieldsSize ||
                 !source.ReadExactly(chunk.BodyStart(), body, sizeof body)) {
-                outcome = Refused(IllegalFormatMessage);
+                outcome = Refused(WaveRefusal::IllegalFormat);
                 return false;
             }
             fmt = DecodeFmt(body);
             rateIndex = AcceptedRateIndex(*fmt);
             if (rateIndex < 0) {
-                outcome = Refused(FormatErrorMessage(*fmt));
+                outcome = Refused(WaveRefusal::UnsupportedFormat, FormatErrorMessage(*fmt));
                 return false;
             }
             return true;
@@ -249,7 +247,7 @@ WaveInspection Inspect(ByteSource& source) {
         if (chunk.Is("data")) {
             // Without a fmt chunk first there is no rate to measure the samples by.
             if (!fmt || chunk.BodyStart() > std::numeric_limits<std::uint32_t>::max()) {
-                outcome = Refused(IllegalFormatMessage);
+                outcome = Refused(WaveRefusal::IllegalFormat);
                 return false;
             }
             WaveInspection accepted;
@@ -266,7 +264,9 @@ WaveInspection Inspect(ByteSource& source) {
     if (outcome)
         return std::move(*outcome);
     // The file ended before any data chunk.
-    return Refused(fmt ? FormatErrorMessage(*fmt) : std::string(IllegalFormatMessage));
+    if (!fmt)
+        return Refused(WaveRefusal::IllegalFormat);
+    return Refused(WaveRefusal::NoData, FormatErrorMessage(*fmt));
 }
 
 } // namespace
@@ -275,11 +275,11 @@ WaveInspection InspectWaveFile(const std::string& path) {
     // Non-blocking so that a named pipe cannot hang the open; regular files ignore the flag.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
-        return Refused(FileNotFoundMessage);
+        return Refused(WaveRefusal::FileNotFound);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        return Refused(FileNotFoundMessage);
+        return Refused(WaveRefusal::FileNotFound);
     }
     DescriptorSource source(descriptor, static_cast<std::uint64_t>(info.st_size));
     WaveInspection result = Inspect(source);

@@ -13,9 +13,20 @@ namespace orlamo {
 constexpr std::array<std::uint32_t, 10> WaveRateTable{8000,  8000,  11025, 12000, 16000,
                                                       22050, 24000, 32000, 44100, 48000};
 
+// Why a wave was refused, for callers that act on the reason rather than show the message.
+enum class WaveRefusal {
+    None,              // accepted
+    FileNotFound,      // "E:01": no regular file to read
+    IllegalFormat,     // "E:02": not RIFF/WAVE, or no whole fmt chunk before the data
+    UnsupportedFormat, // "Format Error": channels, sample size or rate the module does not play;
+                       // a conversion can mend it
+    NoData,            // "Format Error": an accepted format, but the file ends before any data
+};
+
 struct WaveInspection {
     int RateIndex = -1;  // 0 to 9 when accepted, -1 when refused
     std::string Message; // set only when refused
+    WaveRefusal Refusal = WaveRefusal::None;
     // accepted: bytes of sound data present (declared size, cut to the file)
     std::uint32_t DataSize = 0;
     std::string PlayTime;        // accepted: "S.hh"

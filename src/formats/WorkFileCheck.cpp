@@ -1,6 +1,7 @@
 // Reads a work file's header and table back and checks that they agree with each other and with
 // the file's length. Only the header and table are read: the sound data is never loaded.
 
+#include "formats/LittleEndian.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr std::size_t HeaderSize = 12;
 constexpr std::size_t EntrySize = 8;
-
-std::uint16_t Le16At(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Le32At(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // The magic as printable text: bytes outside visible ASCII are shown as \xNN.
 std::string PrintableMagic(const unsigned char* p) {
@@ -55,9 +47,9 @@ WorkFileReport CheckHead(const unsigned char* head, std::size_t headSize, std::u
         return report;
     }
     report.Magic = PrintableMagic(head);
-    report.Constant = Le16At(head + 4);
-    report.Entries = Le16At(head + 6);
-    report.TotalSize = Le32At(head + 8);
+    report.Constant = ReadLe16(head + 4);
+    report.Entries = ReadLe16(head + 6);
+    report.TotalSize = ReadLe32(head + 8);
 
     if (report.Magic != "ORMN")
         problem("The magic is \"" + report.Magic + "\" instead of \"ORMN\"");
@@ -82,8 +74,8 @@ WorkFileReport CheckHead(const unsigned char* head, std::size_t headSize, std::u
         const std::size_t at = HeaderSize + EntrySize * (k - 1);
         if (at + EntrySize > headSize)
             break; // the table is cut short; reported above
-        const std::uint32_t word = Le32At(head + at);
-        const std::uint32_t offset = Le32At(head + at + 4);
+        const std::uint32_t word = ReadLe32(head + at);
+        const std::uint32_t offset = ReadLe32(head + at + 4);
         lastEntryEmpty = word == 0 && offset == 0;
         if (lastEntryEmpty)
             continue;
@@ -147,7 +139,7 @@ WorkFileReport CheckWorkFile(const std::string& path) {
     std::vector<unsigned char> head(HeaderSize);
     std::size_t got = std::fread(head.data(), 1, HeaderSize, file.get());
     if (got == HeaderSize) {
-        const std::size_t tableSize = EntrySize * Le16At(head.data() + 6);
+        const std::size_t tableSize = EntrySize * ReadLe16(head.data() + 6);
         head.resize(HeaderSize + tableSize);
         got += std::fread(head.data() + HeaderSize, 1, tableSize, file.get());
     }

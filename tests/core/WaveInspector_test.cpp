@@ -94,6 +94,8 @@ TEST(WaveInspector, RateTableAndAcceptanceRule) {
         const WaveInspection result = InspectBytes(SimpleWave(c.rate, c.bits, 1000, c.channels));
         EXPECT_EQ(result.RateIndex, c.index);
         EXPECT_EQ(result.Message, c.message);
+        EXPECT_EQ(result.Refusal,
+                  c.index >= 0 ? WaveRefusal::None : WaveRefusal::UnsupportedFormat);
         if (c.index >= 0) {
             EXPECT_EQ(result.DataSize, 1000u);
             EXPECT_EQ(result.DataStart, 44u);
@@ -178,6 +180,7 @@ TEST(WaveInspector, MissingPathsAndFoldersAreNotFound) {
         const WaveInspection result = InspectWaveFile(path);
         EXPECT_EQ(result.RateIndex, -1);
         EXPECT_EQ(result.Message, FileNotFound);
+        EXPECT_EQ(result.Refusal, WaveRefusal::FileNotFound);
         EXPECT_EQ(result.DataSize, 0u);
     }
 }
@@ -187,6 +190,7 @@ TEST(WaveInspector, NamedPipeIsRefusedWithoutBlocking) {
     const std::string path = dir / "pipe.wav";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(InspectWaveFile(path).Message, FileNotFound);
+    EXPECT_EQ(InspectWaveFile(path).Refusal, WaveRefusal::FileNotFound);
 }
 
 TEST(WaveInspector, NonWaveFilesAreIllegal) {
@@ -209,6 +213,7 @@ TEST(WaveInspector, NonWaveFilesAreIllegal) {
         const WaveInspection result = InspectBoth(c.bytes);
         EXPECT_EQ(result.RateIndex, -1);
         EXPECT_EQ(result.Message, IllegalFormat);
+        EXPECT_EQ(result.Refusal, WaveRefusal::IllegalFormat);
     }
 }
 
@@ -283,6 +288,7 @@ TEST(WaveInspector, FileWithoutUsableFmtChunkIsIllegal) {
         const WaveInspection result = InspectBoth(c.bytes);
         EXPECT_EQ(result.RateIndex, -1);
         EXPECT_EQ(result.Message, IllegalFormat);
+        EXPECT_EQ(result.Refusal, WaveRefusal::IllegalFormat);
         EXPECT_EQ(result.DataSize, 0u);
     }
 }
@@ -294,6 +300,8 @@ TEST(WaveInspector, ChunkWalk) {
         int index;
         const char* message;
         std::uint32_t dataStart;
+        // A format the module does not play can be converted; a file without data cannot.
+        WaveRefusal refusal = WaveRefusal::None;
     };
     const std::string fmt18 = Chunk("fmt ", FmtBody(1, 32000, 16) + Le16(0));
     std::string fmt40Body = FmtBody(1, 24000, 16, 0xFFFE) + Le16(22) + Le16(16) + Le32(4);
@@ -315,16 +323,16 @@ TEST(WaveInspector, ChunkWalk) {
         {"fmt after data plays no part", Riff(Fmt(1, 8000, 8) + Data(64) + Fmt(2, 44100, 16)), 0,
          "", 44},
         {"every fmt is judged", Riff(Fmt(2, 44100, 16) + Fmt(1, 44100, 16) + Data(64)), -1,
-         "Format Error - 44K x 16bit x Stereo", 0},
+         "Format Error - 44K x 16bit x Stereo", 0, WaveRefusal::UnsupportedFormat},
         {"no data chunk", Riff(Fmt(1, 22050, 16) + Chunk("LIST", "abcd")), -1,
-         "Format Error - 22K x 16bit x Mono", 0},
+         "Format Error - 22K x 16bit x Mono", 0, WaveRefusal::NoData},
         {"chunk reaching past the end", Riff(Fmt(1, 22050, 16) + "JUNK" + Le32(5000) + Data(64)),
-         -1, "Format Error - 22K x 16bit x Mono", 0},
+         -1, "Format Error - 22K x 16bit x Mono", 0, WaveRefusal::NoData},
         // In 32-bit arithmetic this size would wrap the next offset round to the data chunk.
         {"offset beyond 4 GiB", Riff(Fmt(1, 8000, 8) + "JUNK" + Le32(0xFFFFFFF8) + Data(64)), -1,
-         "Format Error - 8K x 8bit x Mono", 0},
+         "Format Error - 8K x 8bit x Mono", 0, WaveRefusal::NoData},
         {"offset wrapping to the fmt chunk", Riff(Fmt(1, 8000, 8) + "JUNK" + Le32(0xFFFFFFE0)), -1,
-         "Format Error - 8K x 8bit x Mono", 0},
+         "Format Error - 8K x 8bit x Mono", 0, WaveRefusal::NoData},
         {"identifiers are case-sensitive", Riff(Fmt(1, 8000, 8) + Chunk("DATA", "xy") + Data(64)),
          0, "", 12 + 24 + 10 + 8},
     };
@@ -334,6 +342,7 @@ TEST(WaveInspector, ChunkWalk) {
         EXPECT_EQ(result.RateIndex, c.index);
         EXPECT_EQ(result.Message, c.message);
         EXPECT_EQ(result.DataStart, c.dataStart);
+        EXPECT_EQ(result.Refusal, c.refusal);
         if (c.index >= 0) {
             EXPECT_EQ(result.DataSize, 64u);
         }
