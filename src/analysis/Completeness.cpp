@@ -1,6 +1,6 @@
 #include "analysis/Completeness.h"
 
-#include "analysis/SlotWave.h"
+#include "formats/SlotCheck.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -105,13 +105,13 @@ CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
     std::vector<CompletenessFinding> notes;
     std::map<std::string, std::vector<int>> slotsByPath;
 
-    for (int n = 1; n <= PlayListSlots; ++n) {
+    const WorkFilePlan plan = PlanWorkFile(list.AllSlots());
+    for (const PlannedSlot& planned : plan.Slots) {
+        const int n = planned.Slot;
         const WAVE_DPTR& slot = list.Slot(n);
-        if (IsEmptySlot(slot))
-            continue;
-        const SlotWaveCheck check = CheckSlotWave(slot, n);
-        if (!check.Ok())
-            report.Findings.push_back({KindOf(check.Status), {n}, check.Problem, true});
+        if (!planned.Check.Ok())
+            report.Findings.push_back(
+                {KindOf(planned.Check.Status), {n}, planned.Check.Problem, true});
         slotsByPath[NormalPath(slot.FullPath)].push_back(n);
         if (library != nullptr && library->HasArchive() && !LibraryHolds(*library, slot))
             notes.push_back({FindingKind::SourceGone,
@@ -119,6 +119,9 @@ CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
                              SlotLabel(n, slot) + ": the voice is no longer in the archive",
                              false});
     }
+
+    if (!plan.TotalProblem.empty())
+        report.Findings.push_back({FindingKind::TooLarge, {}, plan.TotalProblem, true});
 
     // Duplicates in the order of their first slot.
     std::vector<std::vector<int>> duplicates;

@@ -1,7 +1,8 @@
 #pragma once
 // The completeness report of a playlist: what would stop a compile (a wave missing, refused,
-// changed in size since it was placed, or too large) and what deserves a look (two slots with the
-// same wave, a voice gone from the library, empty slots between occupied ones).
+// changed in size since it was placed or too large, or sound data too large for a work file
+// together) and what deserves a look (two slots with the same wave, a voice gone from the
+// library, empty slots between occupied ones).
 
 #include "model/Library.h"
 #include "model/PlayList.h"
@@ -15,7 +16,8 @@ enum class FindingKind {
     Missing,       // no wave file at the slot's full path
     Refused,       // the wave is not one of the accepted formats
     SizeChanged,   // the wave's data size differs from the size the slot recorded
-    TooLarge,      // the wave's data do not fit a table entry
+    TooLarge,      // the wave's data do not fit a table entry; with no slot, the waves' data
+                   // together are more than a work file can carry
     DuplicatePath, // several slots play the same wave file
     SourceGone,    // the library no longer holds the slot's voice
     Gap,           // empty slots between the first and the last occupied slot

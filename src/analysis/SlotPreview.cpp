@@ -1,7 +1,7 @@
 #include "analysis/SlotPreview.h"
 
 #include "analysis/Capacity.h"
-#include "analysis/SlotWave.h"
+#include "formats/SlotCheck.h"
 
 #include <cstdio>
 #include <memory>

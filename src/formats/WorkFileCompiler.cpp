@@ -3,6 +3,8 @@
 // temporary file that replaces the target only when every byte the table announces was copied.
 
 #include "formats/AtomicFile.h"
+#include "formats/LittleEndian.h"
+#include "formats/SlotCheck.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
@@ -29,16 +31,6 @@ struct PlannedVoice {
     std::uint32_t FormatCode = 0;
 };
 
-void PutLe16(std::string& out, std::uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void PutLe32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
 std::string SlotText(int slot, const std::string& path) {
     return "Slot " + std::to_string(slot) + " (" + path + ")";
 }
@@ -55,39 +47,26 @@ bool SameFile(const std::string& target, const std::string& wavePath) {
     return fs::exists(target, error) && fs::equivalent(target, wavePath, error) && !error;
 }
 
-// Inspects every occupied slot and collects what the table will say. Empty on success, else the
-// reason the compile stops.
+// Takes the plan's measurements for the table; empty on success, else the reason the compile
+// stops.
 std::string PlanVoices(const std::string& target, const std::vector<WAVE_DPTR>& slots,
-                       std::vector<PlannedVoice>& planned) {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const WAVE_DPTR& record = slots[i];
-        if (IsEmptySlot(record))
-            continue;
-        const int slot = static_cast<int>(i) + 1;
-        const std::string& path = record.FullPath;
-        const std::string shown = path.empty() ? record.FileName : path;
-        if (slot > PlayListSlots)
-            return SlotText(slot, shown) + ": a playlist has only " +
+                       std::vector<PlannedVoice>& planned, std::uint64_t& total) {
+    for (std::size_t i = PlayListSlots; i < slots.size(); ++i)
+        if (!IsEmptySlot(slots[i]))
+            return SlotLabel(static_cast<int>(i) + 1, slots[i]) + ": a playlist has only " +
                    std::to_string(PlayListSlots) + " slots";
-        const WaveInspection fresh = InspectWaveFile(path);
-        if (!fresh.Accepted()) {
-            std::error_code error;
-            if (!fs::is_regular_file(path, error))
-                return SlotText(slot, shown) + ": the wave file is missing";
-            return SlotText(slot, shown) + ": the wave file is refused: " + fresh.Message;
-        }
-        if (fresh.DataSize != record.DataSize)
-            return SlotText(slot, shown) + ": the wave file now holds " +
-                   std::to_string(fresh.DataSize) + " bytes of sound data, the playlist records " +
-                   std::to_string(record.DataSize) + "; reload the playlist";
-        if (fresh.DataSize > MaxVoiceDataSize)
-            return SlotText(slot, shown) + ": " + std::to_string(fresh.DataSize) +
-                   " bytes of sound data; a voice must stay below " +
-                   std::to_string(MaxVoiceDataSize + 1) + " bytes";
+    const WorkFilePlan plan = PlanWorkFile(slots);
+    if (!plan.Ok())
+        return plan.FirstProblem();
+    for (const PlannedSlot& slot : plan.Slots) {
+        const std::string& path = slots[static_cast<std::size_t>(slot.Slot - 1)].FullPath;
         if (SameFile(target, path))
-            return SlotText(slot, shown) + ": the work file would replace this wave file";
-        planned.push_back({slot, path, fresh.DataSize, WaveFormatCode(fresh.RateIndex)});
+            return SlotLabel(slot.Slot, slots[static_cast<std::size_t>(slot.Slot - 1)]) +
+                   ": the work file would replace this wave file";
+        planned.push_back({slot.Slot, path, slot.Check.Fresh.DataSize,
+                           WaveFormatCode(slot.Check.Fresh.RateIndex)});
     }
+    total = plan.TotalSize;
     return {};
 }
 
@@ -99,16 +78,9 @@ struct FileCloser {
 
 CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots) {
     std::vector<PlannedVoice> planned;
-    if (std::string problem = PlanVoices(path, slots, planned); !problem.empty())
-        return Refusal(std::move(problem));
-
     std::uint64_t total = 0;
-    for (const auto& voice : planned)
-        total += voice.DataSize;
-    if (total > MaxTotalDataSize)
-        return Refusal("The sound data of the playlist totals " + std::to_string(total) +
-                       " bytes; a work file holds at most " + std::to_string(MaxTotalDataSize) +
-                       " bytes");
+    if (std::string problem = PlanVoices(path, slots, planned, total); !problem.empty())
+        return Refusal(std::move(problem));
 
     const int entries = planned.empty() ? 0 : planned.back().Slot;
     const std::uint32_t dataStart = HeaderSize + EntrySize * static_cast<std::uint32_t>(entries);
@@ -128,13 +100,13 @@ CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& s
     std::string head;
     head.reserve(dataStart);
     head += "ORMN";
-    PutLe16(head, WorkFileConstant);
-    PutLe16(head, static_cast<std::uint16_t>(entries));
-    PutLe32(head, static_cast<std::uint32_t>(total));
+    AppendLe16(head, WorkFileConstant);
+    AppendLe16(head, static_cast<std::uint16_t>(entries));
+    AppendLe32(head, static_cast<std::uint32_t>(total));
     for (int k = 1; k <= entries; ++k) {
         const PlannedVoice* voice = bySlot[static_cast<std::size_t>(k - 1)];
-        PutLe32(head, voice ? voice->DataSize + voice->FormatCode : 0);
-        PutLe32(head, voice ? offsets[static_cast<std::size_t>(k - 1)] : 0);
+        AppendLe32(head, voice ? voice->DataSize + voice->FormatCode : 0);
+        AppendLe32(head, voice ? offsets[static_cast<std::size_t>(k - 1)] : 0);
     }
 
     AtomicFile file(path);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace orlamo;
 using namespace orlamo::test;
@@ -105,14 +107,114 @@ TEST(Completeness, ReportsOneOfEachProblem) {
     EXPECT_EQ(report.Findings[5].Message,
               "Slot 10 (" + folder + "stray.wav): the voice is no longer in the archive");
     EXPECT_EQ(report.Findings[6].Message, "Slot 4 is empty");
+}
 
-    // Each compile-stopper is one the compiler refuses.
-    for (const int slot : {2, 3, 5, 6}) {
-        PlayList alone("alone");
-        alone.Slot(slot) = t.List.Slot(slot);
-        const CompileResult compiled = CompileWorkFile(t.Dir / "x.wrk", alone.AllSlots());
-        EXPECT_FALSE(compiled.Ok) << slot;
-        EXPECT_EQ(compiled.Message, CheckPlayList(alone).Findings.at(0).Message);
+// A voice of `dataSize` bytes in the slot, as it was measured when it was placed.
+void PlaceHugeWave(PlayList& list, int slot, const TempDir& dir, std::uint32_t dataSize) {
+    const std::string name = "huge" + std::to_string(slot) + ".wav";
+    PlaceWave(list, slot, dir, name, 16000, 16, 2);
+    WriteSparseWave(dir / name, dataSize);
+    list.Slot(slot).DataSize = dataSize;
+}
+
+// The check predicts the compile: on the same playlist, it finds something that stops a compile
+// exactly when the compile refuses, and its first such finding is the compile's reason. The same
+// holds for orlamo-cli check and compile on the playlist's file.
+TEST(Completeness, CheckAndCompileAgree) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayList&, const TempDir&)> make;
+        bool stops;
+    };
+    const auto fine = [](PlayList& list, const TempDir& dir) {
+        PlaceWave(list, 1, dir, "one.wav", 8000, 8, 80);
+        PlaceWave(list, 3, dir, "three.wav", 16000, 16, 320);
+    };
+    const Case cases[] = {
+        {"nothing wrong", fine, false},
+        {"notes only: a gap and a duplicate",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             list.Slot(5) = list.Slot(3);
+         },
+         false},
+        {"a wave missing",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             fs::remove(dir / "three.wav");
+         },
+         true},
+        {"a wave in a refused format",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             WriteBytes(dir / "three.wav", SimpleWave(16000, 16, 320, 2));
+         },
+         true},
+        {"a file that is no wave",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             WriteBytes(dir / "one.wav", "ID3 not a wave at all");
+         },
+         true},
+        {"a wave grown since it was placed",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             WriteBytes(dir / "three.wav", SimpleWave(16000, 16, 640));
+         },
+         true},
+        {"a voice too large for a table entry",
+         [&](PlayList& list, const TempDir& dir) {
+             fine(list, dir);
+             PlaceHugeWave(list, 4, dir, MaxVoiceDataSize + 1);
+         },
+         true},
+        {"voices too large together for a work file",
+         [&](PlayList& list, const TempDir& dir) {
+             for (int slot = 1; slot <= 9; ++slot)
+                 PlaceHugeWave(list, slot, dir, MaxVoiceDataSize);
+         },
+         true},
+        {"a missing wave before a total too large",
+         [&](PlayList& list, const TempDir& dir) {
+             for (int slot = 2; slot <= 10; ++slot)
+                 PlaceHugeWave(list, slot, dir, MaxVoiceDataSize);
+             PlaceWave(list, 1, dir, "gone.wav", 8000, 8, 80);
+             fs::remove(dir / "gone.wav");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PlayList list("agree");
+        c.make(list, dir);
+
+        const CompletenessReport report = CheckPlayList(list);
+        std::vector<WAVE_DPTR> slots = list.AllSlots();
+        const CompileResult compiled = CompileWorkFile(dir / "out.wrk", slots);
+        EXPECT_EQ(report.StopsCompile(), c.stops);
+        EXPECT_EQ(compiled.Ok, !c.stops) << compiled.Message;
+        if (c.stops) {
+            const auto first =
+                std::find_if(report.Findings.begin(), report.Findings.end(),
+                             [](const CompletenessFinding& f) { return f.StopsCompile; });
+            ASSERT_NE(first, report.Findings.end());
+            EXPECT_EQ(first->Message, compiled.Message);
+        }
+
+        // From the file every wave is measured now, so a grown wave is no longer a finding; the
+        // two commands still agree.
+        ASSERT_TRUE(WritePlayListFile(dir / "agree.pla", list.Name, list.AllSlots()).Ok);
+        const CliRun check = RunCli({"check", dir / "agree.pla"});
+        const CliRun compile =
+            RunCli({"compile", dir / "agree.pla", "-o", dir / "cli.wrk", "--allow-large"});
+        EXPECT_EQ(check.Exit, compile.Exit) << check.Out << compile.Err;
+        if (compile.Exit != 0) {
+            const std::string reason = compile.Err.substr(compile.Err.rfind("orlamo-cli: ") + 12);
+            EXPECT_TRUE(
+                Contains(check.Out, reason.substr(0, reason.size() - 1) + " [stops a compile]"))
+                << check.Out << compile.Err;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
-#include "analysis/SlotWave.h"
+#include "formats/SlotCheck.h"
 
 #include "formats/WorkFile.h"
+#include "model/PlayList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +44,38 @@ SlotWaveCheck CheckSlotWave(const WAVE_DPTR& slot, int slotNumber) {
                         std::to_string(MaxVoiceDataSize + 1) + " bytes";
     }
     return check;
+}
+
+bool WorkFilePlan::Ok() const {
+    return TotalProblem.empty() &&
+           std::all_of(Slots.begin(), Slots.end(),
+                       [](const PlannedSlot& slot) { return slot.Check.Ok(); });
+}
+
+std::string WorkFilePlan::FirstProblem() const {
+    for (const PlannedSlot& slot : Slots)
+        if (!slot.Check.Ok())
+            return slot.Check.Problem;
+    return TotalProblem;
+}
+
+WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots) {
+    WorkFilePlan plan;
+    const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(PlayListSlots));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsEmptySlot(slots[i]))
+            continue;
+        const int number = static_cast<int>(i) + 1;
+        PlannedSlot planned{number, CheckSlotWave(slots[i], number)};
+        if (planned.Check.Fresh.Accepted())
+            plan.TotalSize += planned.Check.Fresh.DataSize;
+        plan.Slots.push_back(std::move(planned));
+    }
+    if (plan.TotalSize > MaxTotalDataSize)
+        plan.TotalProblem = "The sound data of the playlist totals " +
+                            std::to_string(plan.TotalSize) + " bytes; a work file holds at most " +
+                            std::to_string(MaxTotalDataSize) + " bytes";
+    return plan;
 }
 
 } // namespace orlamo
