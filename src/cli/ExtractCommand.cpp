@@ -1,11 +1,13 @@
 // orlamo-cli extract: writes each occupied slot of a consistent work file as a canonical mono
-// PCM wave (slot-NNN.wav) at the rate and bit depth of its rate index. All files are written to
-// temporary files first and renamed into place only when every one of them is complete.
+// PCM wave (slot-NNN.wav) at the rate and bit depth of its rate index. All files are staged whole
+// first and put in place only when every one of them is complete.
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "formats/AtomicFile.h"
+#include "formats/AtomicFileSet.h"
+#include "formats/WaveHeader.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 
@@ -14,10 +16,9 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 namespace orlamo::cli {
 
@@ -31,6 +32,7 @@ constexpr std::string_view ExtractUsage =
     "Writes each occupied slot of a work file as DIR/slot-NNN.wav: a mono PCM wave at the rate\n"
     "and bit depth of the slot's rate index whose data chunk holds the slot's bytes. DIR is made\n"
     "when missing. A work file that fails the checks of 'info' is refused and nothing is written.\n"
+    "Other slot-NNN.wav files already in DIR are kept and named in a warning.\n"
     "\n"
     "  -d DIR   the folder to write into\n"
     "\n"
@@ -42,36 +44,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void PutLe16(std::string& out, std::uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void PutLe32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-// The 44-byte header of a canonical mono PCM wave with `dataSize` bytes of samples.
-std::string WaveHeader(int rateIndex, std::uint32_t dataSize) {
-    const std::uint32_t rate = WaveRateTable[static_cast<std::size_t>(rateIndex)];
-    const auto blockAlign = static_cast<std::uint16_t>(RateIndexBits(rateIndex) / 8);
-    const std::uint32_t pad = dataSize % 2; // RIFF chunks end on an even offset
-    std::string header = "RIFF";
-    PutLe32(header, 36 + dataSize + pad);
-    header += "WAVEfmt ";
-    PutLe32(header, 16);
-    PutLe16(header, 1); // PCM
-    PutLe16(header, 1); // mono
-    PutLe32(header, rate);
-    PutLe32(header, rate * blockAlign);
-    PutLe16(header, blockAlign);
-    PutLe16(header, static_cast<std::uint16_t>(RateIndexBits(rateIndex)));
-    header += "data";
-    PutLe32(header, dataSize);
-    return header;
-}
-
 std::string SlotFileName(int slot) {
     std::string digits = std::to_string(slot);
     return "slot-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".wav";
@@ -79,7 +51,8 @@ std::string SlotFileName(int slot) {
 
 // Streams one slot's bytes from the work file into `file` after its wave header.
 bool WriteSlotWave(std::FILE* work, const WorkFileSlot& slot, AtomicFile& file) {
-    if (!file.Open() || !file.Write(WaveHeader(slot.RateIndex, slot.DataSize)))
+    if (!file.Write(CanonicalWaveHeader(WaveRateTable[static_cast<std::size_t>(slot.RateIndex)],
+                                        RateIndexBits(slot.RateIndex), slot.DataSize)))
         return false;
     if (::fseeko(work, static_cast<off_t>(slot.Offset), SEEK_SET) != 0)
         return false;
@@ -108,65 +81,35 @@ fs::path FirstMissingFolder(const fs::path& dir) {
     return missing;
 }
 
-// A name beside `target` for keeping its previous file while the new waves go into place.
-std::string KeepName(const std::string& target, unsigned attempt) {
-    const fs::path path(target);
-    return (path.parent_path() / ("." + path.filename().string() + ".previous-" +
-                                  std::to_string(::getpid()) + "-" + std::to_string(attempt)))
-        .string();
+bool IsSlotFileName(const std::string& name) {
+    return name.size() == 12 && name.compare(0, 5, "slot-") == 0 &&
+           name.compare(8, 4, ".wav") == 0 &&
+           std::all_of(name.begin() + 5, name.begin() + 8,
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Renames every temporary file into place, or none: a wave that replaces an earlier file keeps
-// that file under a second name (a hard link, or a copy) until all are in place, so that a failure
-// part-way puts every earlier file back as it was and removes the waves this run added. Gives the
-// index of the file that could not be put in place, or files.size() when all are.
-std::size_t CommitAll(std::vector<std::unique_ptr<AtomicFile>>& files) {
+// Waves of an earlier extract that this work file does not replace would pass for part of it:
+// they are named, never removed (they may be all that is left of another image).
+void WarnOfOtherSlotFiles(const fs::path& dir, const std::vector<WorkFileSlot>& written,
+                          std::ostream& err) {
+    std::set<std::string> ours;
+    for (const WorkFileSlot& slot : written)
+        ours.insert(SlotFileName(slot.Slot));
+    std::set<std::string> others;
     std::error_code error;
-    struct Placed {
-        std::string Target;
-        std::string Kept; // the previous file's second name; empty when there was none
-    };
-    std::vector<Placed> placed;
-    auto takeBack = [&] {
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-            if (it->Kept.empty())
-                fs::remove(it->Target, error);
-            else
-                fs::rename(it->Kept, it->Target, error);
-        }
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        AtomicFile& file = *files[i];
-        const std::string& target = file.TargetPath();
-        std::string kept;
-        const fs::file_status status = fs::symlink_status(target, error);
-        if (fs::exists(status) && !fs::is_directory(status)) {
-            for (unsigned attempt = 0; attempt < 16 && kept.empty(); ++attempt) {
-                const std::string name = KeepName(target, attempt);
-                fs::create_hard_link(target, name, error);
-                // A file system without hard links (a FAT memory stick) keeps a copy instead.
-                if (error && error != std::errc::file_exists)
-                    fs::copy_file(target, name, error);
-                if (!error)
-                    kept = name;
-            }
-            if (kept.empty()) {
-                takeBack();
-                return i;
-            }
-        }
-        if (!file.Commit()) {
-            if (!kept.empty())
-                fs::remove(kept, error);
-            takeBack();
-            return i;
-        }
-        placed.push_back({target, kept});
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (IsSlotFileName(name) && ours.count(name) == 0)
+            others.insert(name);
     }
-    for (const auto& wave : placed)
-        if (!wave.Kept.empty())
-            fs::remove(wave.Kept, error);
-    return files.size();
+    if (others.empty())
+        return;
+    err << "orlamo-cli: warning: " << dir.string() << " also holds " << others.size()
+        << (others.size() == 1 ? " slot file" : " slot files")
+        << " that this work file does not have:";
+    for (const std::string& name : others)
+        err << " " << name;
+    err << "\n";
 }
 
 } // namespace
@@ -213,25 +156,26 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitRefused;
     };
 
-    // Every wave goes to its temporary file first; none is renamed into place before all are
-    // complete.
-    std::vector<std::unique_ptr<AtomicFile>> files;
+    // Every wave is staged whole first; none is put in place before all are complete.
+    AtomicFileSet waves;
     for (const WorkFileSlot& slot : report.Slots) {
-        files.push_back(std::make_unique<AtomicFile>((dir / SlotFileName(slot.Slot)).string()));
-        if (!WriteSlotWave(work.get(), slot, *files.back())) {
+        const std::string target = (dir / SlotFileName(slot.Slot)).string();
+        if (!waves.Stage(target,
+                         [&](AtomicFile& file) { return WriteSlotWave(work.get(), slot, file); })) {
             if (std::ferror(work.get()) || std::feof(work.get()))
                 return fail("Unable to read " + path);
-            return fail(UnableToWriteMessage(files.back()->TargetPath()));
+            return fail(UnableToWriteMessage(target));
         }
     }
-    if (const std::size_t failed = CommitAll(files); failed < files.size())
-        return fail(UnableToWriteMessage(files[failed]->TargetPath()));
+    if (const std::string problem = waves.Commit(); !problem.empty())
+        return fail(problem);
 
     for (const WorkFileSlot& slot : report.Slots)
         out << (dir / SlotFileName(slot.Slot)).string() << ": " << slot.DataSize << " bytes, "
             << RateIndexText(slot.RateIndex) << "\n";
     out << "Extracted " << report.Slots.size() << " slots from " << path << " into " << dir.string()
         << "\n";
+    WarnOfOtherSlotFiles(dir, report.Slots, err);
     return ExitOk;
 }
 

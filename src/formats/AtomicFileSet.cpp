@@ -1,0 +1,146 @@
+#include "formats/AtomicFileSet.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orlamo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Staged and kept names hold only the start of a long target name, so that they fit wherever
+// the target's own name fits (names are limited to 255 bytes).
+constexpr std::size_t KeptNameLength = 64;
+
+std::string NameBeside(const fs::path& target, const char* role) {
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string name = "." + target.filename().string().substr(0, KeptNameLength) + role +
+                             std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+                             std::to_string(counter++);
+    return (target.parent_path() / name).string();
+}
+
+// Where a file written to `target` belongs: the target itself, or the file a link leads to.
+bool RealTarget(const std::string& target, std::string& real) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(target, error))) {
+        real = target;
+        return true;
+    }
+    const fs::path resolved = fs::weakly_canonical(target, error);
+    real = resolved.string();
+    return !error && !real.empty();
+}
+
+// An existing file may be replaced only when it is a plain file the user may write: a file
+// protected against writing stays as it is, even for root.
+bool MayReplace(const std::string& real) {
+    struct stat info {};
+    if (::stat(real.c_str(), &info) != 0)
+        return true; // nothing there yet
+    return !S_ISDIR(info.st_mode) && (info.st_mode & 0222) != 0 &&
+           ::access(real.c_str(), W_OK) == 0;
+}
+
+// Keeps a second name for the file at `target` until the set is in place: a hard link, or a
+// copy where the file system has none (a FAT memory stick). Empty when that failed.
+std::string KeepPrevious(const std::string& target) {
+    std::error_code error;
+    for (unsigned attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = NameBeside(target, ".previous-");
+        fs::create_hard_link(target, name, error);
+        if (error && error != std::errc::file_exists)
+            fs::copy_file(target, name, error);
+        if (!error)
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+AtomicFileSet::~AtomicFileSet() {
+    Discard();
+}
+
+bool AtomicFileSet::Stage(const std::string& target,
+                          const std::function<bool(AtomicFile&)>& write) {
+    std::string real;
+    if (!RealTarget(target, real) || !MayReplace(real))
+        return false;
+    StagedFile file{target, real, NameBeside(real, ".staged-")};
+    AtomicFile staged(file.Staged);
+    if (!staged.Open() || !write(staged) || !staged.Commit())
+        return false;
+    Files.push_back(std::move(file));
+    return true;
+}
+
+std::string AtomicFileSet::Commit() {
+    struct Placed {
+        std::string Real;
+        std::string Kept; // the previous file's second name; empty when there was none
+    };
+    std::vector<Placed> placed;
+    std::error_code error;
+    auto takeBack = [&] {
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (it->Kept.empty())
+                fs::remove(it->Real, error);
+            else
+                fs::rename(it->Kept, it->Real, error);
+        }
+    };
+
+    std::size_t next = 0;
+    for (; next < Files.size(); ++next) {
+        StagedFile& file = Files[next];
+        std::string kept;
+        struct stat previous {};
+        const bool exists = ::lstat(file.Real.c_str(), &previous) == 0;
+        if (exists && !S_ISDIR(previous.st_mode)) {
+            kept = KeepPrevious(file.Real);
+            if (kept.empty())
+                break;
+            // The new file keeps the permissions of the one it replaces.
+            ::chmod(file.Staged.c_str(), previous.st_mode & 07777);
+        }
+        fs::rename(file.Staged, file.Real, error);
+        if (error) {
+            if (!kept.empty())
+                fs::remove(kept, error);
+            break;
+        }
+        file.Staged.clear(); // in place: nothing left to discard
+        placed.push_back({file.Real, kept});
+    }
+    if (next < Files.size()) {
+        takeBack();
+        const std::string failed = Files[next].Target;
+        Discard();
+        return UnableToWriteMessage(failed);
+    }
+    for (const Placed& file : placed)
+        if (!file.Kept.empty())
+            fs::remove(file.Kept, error);
+    Files.clear();
+    return {};
+}
+
+void AtomicFileSet::Discard() {
+    std::error_code ignored;
+    for (const StagedFile& file : Files)
+        if (!file.Staged.empty())
+            fs::remove(file.Staged, ignored);
+    Files.clear();
+}
+
+} // namespace orlamo

@@ -1,0 +1,47 @@
+#pragma once
+// Writes several files all or none. Each file is written whole to a staged file beside its target
+// and closed at once, so a set of any size keeps one file open at a time. Commit() then renames
+// every staged file into place; a failure part-way puts back every file replaced so far and
+// removes the files the set added, so the folders look as they did before.
+
+#include "formats/AtomicFile.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orlamo {
+
+class AtomicFileSet {
+public:
+    AtomicFileSet() = default;
+    ~AtomicFileSet(); // removes the staged files unless committed
+    AtomicFileSet(const AtomicFileSet&) = delete;
+    AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+
+    // Writes the whole new contents of `target` through `write`, which gets an open file and
+    // gives false when it could not produce every byte. False when `write` fails, when the
+    // target is a folder or a file the user may not write, or when the staged file cannot be
+    // written; nothing is staged then. A target that is a symbolic link is replaced at the file
+    // it points to, so the link stays.
+    bool Stage(const std::string& target, const std::function<bool(AtomicFile&)>& write);
+
+    // Puts every staged file in place, in the order staged, or none. Empty on success, else
+    // "Unable to write to TARGET" naming the file that could not be put in place.
+    std::string Commit();
+
+    // Removes every staged file that is not in place yet.
+    void Discard();
+
+    std::size_t Staged() const { return Files.size(); }
+
+private:
+    struct StagedFile {
+        std::string Target; // as the caller named it
+        std::string Real;   // where the new file goes: the target, or the file a link names
+        std::string Staged; // the complete new contents, beside Real
+    };
+    std::vector<StagedFile> Files;
+};
+
+} // namespace orlamo

@@ -1,0 +1,175 @@
+#include "formats/AtomicCopy.h"
+#include "formats/AtomicFileSet.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+
+using namespace orlamo;
+using namespace orlamo::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::function<bool(AtomicFile&)> Writes(std::string bytes) {
+    return [bytes = std::move(bytes)](AtomicFile& file) { return file.Write(bytes); };
+}
+
+fs::perms Mode(const fs::path& path) {
+    return fs::status(path).permissions();
+}
+
+} // namespace
+
+TEST(AtomicFileSet, NothingChangesBeforeCommitThenEveryFileIsInPlace) {
+    TempDir dir;
+    WriteBytes(dir / "a", "old a");
+    fs::permissions(dir / "a",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        AtomicFileSet set;
+        ASSERT_TRUE(set.Stage(dir / "a", Writes("new a")));
+        ASSERT_TRUE(set.Stage(dir / "b", Writes("new b")));
+        EXPECT_EQ(ReadBytes(dir / "a"), "old a");
+        EXPECT_FALSE(fs::exists(dir / "b"));
+        EXPECT_EQ(set.Commit(), "");
+    }
+    EXPECT_EQ(ReadBytes(dir / "a"), "new a");
+    EXPECT_EQ(ReadBytes(dir / "b"), "new b");
+    EXPECT_EQ(Mode(dir / "a"),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a", "b"}));
+}
+
+TEST(AtomicFileSet, AbandonedSetLeavesNoTrace) {
+    TempDir dir;
+    WriteBytes(dir / "a", "old a");
+    {
+        AtomicFileSet set;
+        ASSERT_TRUE(set.Stage(dir / "a", Writes("new a")));
+        ASSERT_TRUE(set.Stage(dir / "b", Writes("new b")));
+    }
+    EXPECT_EQ(ReadBytes(dir / "a"), "old a");
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"a"});
+}
+
+// The third file cannot be put in place once the first two are: the first gets its previous
+// contents back, the second (new) goes again, and no staged or kept copy stays.
+TEST(AtomicFileSet, FailurePartWayPutsEveryFileBack) {
+    TempDir dir;
+    WriteBytes(dir / "a", "old a");
+    AtomicFileSet set;
+    ASSERT_TRUE(set.Stage(dir / "a", Writes("new a")));
+    ASSERT_TRUE(set.Stage(dir / "b", Writes("new b")));
+    ASSERT_TRUE(set.Stage(dir / "c", Writes("new c")));
+    // Another program makes c a folder with a file in it after the staging.
+    WriteBytes(dir / "c/inside", "kept");
+
+    EXPECT_EQ(set.Commit(), "Unable to write to " + (dir / "c"));
+    EXPECT_EQ(ReadBytes(dir / "a"), "old a");
+    EXPECT_EQ(ReadBytes(dir / "c/inside"), "kept");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a", "c"}));
+}
+
+TEST(AtomicFileSet, RefusedTargetsStageNothing) {
+    TempDir dir;
+    WriteBytes(dir / "folder/inside", "kept");
+    WriteBytes(dir / "protected", "kept");
+    fs::permissions(dir / "protected", fs::perms::owner_read | fs::perms::group_read);
+    struct Case {
+        const char* name;
+        std::string target;
+        std::function<bool(AtomicFile&)> write;
+    };
+    const Case cases[] = {
+        {"a folder", dir / "folder", Writes("x")},
+        // Read-only even for root: the user protected it.
+        {"a read-only file", dir / "protected", Writes("x")},
+        {"a missing folder", dir / "none/file", Writes("x")},
+        {"a writer that fails", dir / "new", [](AtomicFile&) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtomicFileSet set;
+        EXPECT_FALSE(set.Stage(c.target, c.write));
+        EXPECT_EQ(set.Staged(), 0u);
+    }
+    EXPECT_EQ(ReadBytes(dir / "folder/inside"), "kept");
+    EXPECT_EQ(ReadBytes(dir / "protected"), "kept");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"folder", "protected"}));
+}
+
+TEST(AtomicFileSet, ALinkStaysALinkToTheNewFile) {
+    TempDir dir;
+    WriteBytes(dir / "shared/real", "old");
+    fs::create_directory(dir / "out");
+    fs::create_symlink("../shared/real", dir / "out/link");
+    AtomicFileSet set;
+    ASSERT_TRUE(set.Stage(dir / "out/link", Writes("new")));
+    ASSERT_EQ(set.Commit(), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "out/link"));
+    EXPECT_EQ(ReadBytes(dir / "shared/real"), "new");
+    EXPECT_EQ(Listing(dir / "shared"), std::set<std::string>{"real"});
+    EXPECT_EQ(Listing(dir / "out"), std::set<std::string>{"link"});
+}
+
+TEST(AtomicCopy, CopiesEveryByteAndReplacesTheTarget) {
+    TempDir dir;
+    const std::string big = PatternBytes(200 * 1000 + 7); // several buffers and a short end
+    WriteBytes(dir / "source.wav", big);
+    WriteBytes(dir / "wave/target.wav", "old");
+    EXPECT_EQ(CopyFileAtomically(dir / "source.wav", dir / "wave/target.wav"), "");
+    EXPECT_EQ(ReadBytes(dir / "wave/target.wav"), big);
+    EXPECT_EQ(CopyFileAtomically(dir / "source.wav", dir / "wave/fresh.wav"), "");
+    EXPECT_EQ(ReadBytes(dir / "wave/fresh.wav"), big);
+    WriteBytes(dir / "empty.wav", "");
+    EXPECT_EQ(CopyFileAtomically(dir / "empty.wav", dir / "wave/target.wav"), "");
+    EXPECT_EQ(ReadBytes(dir / "wave/target.wav"), "");
+    EXPECT_EQ(Listing(dir / "wave"), (std::set<std::string>{"fresh.wav", "target.wav"}));
+}
+
+TEST(AtomicCopy, FailureKeepsThePreviousFile) {
+    TempDir dir;
+    WriteBytes(dir / "source.wav", "new");
+    WriteBytes(dir / "wave/target.wav", "old");
+    fs::create_directory(dir / "folder.wav");
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+    WriteBytes(dir / "wave/blocked.wav/inside", "kept");
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing source", dir / "none.wav", dir / "wave/target.wav",
+         "Unable to read " + (dir / "none.wav")},
+        {"folder as source", dir / "folder.wav", dir / "wave/target.wav",
+         "Unable to read " + (dir / "folder.wav")},
+        // Opening a pipe for reading would wait for a writer forever.
+        {"pipe as source", dir / "pipe.wav", dir / "wave/target.wav",
+         "Unable to read " + (dir / "pipe.wav")},
+        {"folder as target", dir / "source.wav", dir / "wave/blocked.wav",
+         "Unable to write to " + (dir / "wave/blocked.wav")},
+        {"missing target folder", dir / "source.wav", dir / "none/target.wav",
+         "Unable to write to " + (dir / "none/target.wav")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyFileAtomically(c.source, c.target), c.message);
+    }
+    EXPECT_EQ(ReadBytes(dir / "wave/target.wav"), "old");
+    EXPECT_EQ(ReadBytes(dir / "wave/blocked.wav/inside"), "kept");
+    EXPECT_EQ(Listing(dir / "wave"), (std::set<std::string>{"blocked.wav", "target.wav"}));
+}
