@@ -70,15 +70,27 @@ std::string MacroName(std::string_view prefix, std::string_view word) {
     return name;
 }
 
-// Text safe inside a C block comment: printable ASCII only, and no "*/".
+// Text safe inside a C block comment: printable ASCII only, so no line end or line splice, and
+// neither "*/" (which would end the comment) nor "/*" (which compilers warn about) nor "??" (a
+// trigraph such as "??/" where a compiler reads them).
 std::string CommentText(std::string_view text) {
     std::string safe;
     for (const char c : text) {
-        if (c == '/' && !safe.empty() && safe.back() == '*')
+        const char shown = (c >= 0x20 && c < 0x7F) ? c : '?';
+        if (!safe.empty() &&
+            ((shown == '/' && safe.back() == '*') || (shown == '*' && safe.back() == '/') ||
+             (shown == '?' && safe.back() == '?')))
             safe += ' ';
-        safe += (c >= 0x20 && c < 0x7F) ? c : '?';
+        safe += shown;
     }
     return safe;
+}
+
+// Spreadsheets run a field that starts with one of these as a formula: a leading "'" makes
+// them show it as text.
+bool StartsLikeFormula(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
 } // namespace
@@ -117,10 +129,12 @@ SlotMap MakeSlotMap(const PlayList& list, const Library* library) {
 }
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string guarded =
+        StartsLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+    if (guarded.find_first_of(",\"\r\n") == std::string::npos)
+        return guarded;
     std::string field = "\"";
-    for (const char c : text) {
+    for (const char c : guarded) {
         if (c == '"')
             field += '"';
         field += c;

@@ -57,8 +57,9 @@ std::string SlotMapText(const SlotMap& map, SlotMapFormat format,
 std::string ExportSlotMap(const std::string& path, const SlotMap& map, SlotMapFormat format,
                           std::string_view prefix = DefaultMacroPrefix);
 
-// A field as CSV writes it: quoted, with inner quotes doubled, when it holds a comma, a quote, CR
-// or LF; else unchanged.
+// A field as CSV writes it: a text starting with "=", "+", "-", "@", a tab or CR gets a leading
+// "'" so that spreadsheets show it as text instead of running it; then the field is quoted, with
+// inner quotes doubled, when it holds a comma, a quote, CR or LF.
 std::string CsvField(std::string_view text);
 // Whether text can start a C macro name: an ASCII letter, then letters, digits or "_".
 bool IsMacroPrefix(std::string_view text);

@@ -1,12 +1,12 @@
 // orlamo-cli check: the completeness report of a playlist, what would stop its compile and what
 // deserves a look.
 
+#include "analysis/Completeness.h"
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
 #include "cli/Json.h"
-#include "analysis/Completeness.h"
 
 #include <filesystem>
 #include <ostream>
@@ -19,8 +19,9 @@ constexpr std::string_view CheckUsage =
     "Usage: orlamo-cli check [--json] PLAYLIST.pla [ARCHIVE.arh]\n"
     "\n"
     "Reports what would stop the playlist's compile: a wave file that is missing, refused or\n"
-    "too large; and what deserves a look: slots that play the same wave file, empty slots\n"
-    "between occupied ones and, with an archive, voices the archive no longer holds.\n"
+    "too large, or sound data too large together for a work file; and what deserves a look:\n"
+    "slots that play the same wave file, empty slots between occupied ones and, with an\n"
+    "archive, voices the archive no longer holds.\n"
     "Neither file stores data sizes, so a wave changed since it was placed is seen by the\n"
     "editor only; with an archive, each slot's size is compared with the archive's voice of the\n"
     "same full path, both measured now.\n"
@@ -52,12 +53,15 @@ void PrintJson(std::ostream& out, const PlayList& list, const CompletenessReport
         JsonArray slots;
         for (const int slot : finding.Slots)
             slots.Add(slot);
-        findings.AddRaw(JsonObject()
-                            .Add("kind", FindingKindName(finding.Kind))
-                            .AddRaw("slots", slots.Text())
-                            .Add("message", finding.Message)
-                            .Add("stops_compile", finding.StopsCompile)
-                            .Text());
+        JsonObject json;
+        json.Add("kind", FindingKindName(finding.Kind))
+            .AddRaw("slots", slots.Text())
+            .Add("message", finding.Message)
+            .Add("stops_compile", finding.StopsCompile);
+        // The wave the finding is about (a gap has none, nor does the playlist's total).
+        if (finding.Kind != FindingKind::Gap && !finding.Slots.empty())
+            json.AddPath("full_path", list.Slot(finding.Slots.front()).FullPath);
+        findings.AddRaw(json.Text());
     }
     out << JsonObject()
                .Add("playlist", list.Name)

@@ -91,6 +91,35 @@ JsonObject& JsonObject::Add(std::string_view key, std::string_view value) {
     return AddRaw(key, JsonString(value));
 }
 
+bool IsValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = Utf8SequenceLength(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string HexBytes(std::string_view text) {
+    static const char Hex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += Hex[byte >> 4];
+        hex += Hex[byte & 0xF];
+    }
+    return hex;
+}
+
+JsonObject& JsonObject::AddPath(std::string_view key, std::string_view path) {
+    Add(key, path);
+    if (!IsValidUtf8(path))
+        Add(std::string(key) + "_bytes", HexBytes(path));
+    return *this;
+}
+
 JsonObject& JsonObject::Add(std::string_view key, bool value) {
     return AddRaw(key, value ? "true" : "false");
 }

@@ -16,6 +16,11 @@ void AppendJsonEscaped(std::string& out, std::string_view text);
 // `text` as a quoted JSON string.
 std::string JsonString(std::string_view text);
 
+// Whether `text` is valid UTF-8 throughout, so that JsonString() keeps every byte of it.
+bool IsValidUtf8(std::string_view text);
+// The bytes of `text` as lower-case hexadecimal, two digits per byte.
+std::string HexBytes(std::string_view text);
+
 // Builds one JSON object on one line, members in the order they are added.
 class JsonObject {
 public:
@@ -33,6 +38,9 @@ public:
     }
     // A value that is JSON already (a nested object or array, null).
     JsonObject& AddRaw(std::string_view key, std::string_view json);
+    // A file's path under `key`; when the path is not valid UTF-8 its string shows U+FFFD for
+    // some bytes, so `key` + "_bytes" follows with every byte in hex, to name the file exactly.
+    JsonObject& AddPath(std::string_view key, std::string_view path);
 
     std::string Text() const { return Body + "}"; }
 

@@ -1,11 +1,11 @@
 // orlamo-cli list: shows an archive's bins and voices, or a playlist's occupied slots, with each
 // voice's wave measured and its status: ok, missing or refused.
 
+#include "analysis/Capacity.h"
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
-#include "analysis/Capacity.h"
 #include "formats/ArchiveFile.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
@@ -60,8 +60,11 @@ std::string VoiceJson(const WAVE_DPTR& voice, const VoiceStatus& status) {
     text << "\"file_name\": " << JsonString(voice.FileName)
          << ", \"voice_name\": " << JsonString(voice.VoiceName)
          << ", \"description\": " << JsonString(voice.Descripition)
-         << ", \"full_path\": " << JsonString(voice.FullPath)
-         << ", \"data_size\": " << voice.DataSize
+         << ", \"full_path\": " << JsonString(voice.FullPath);
+    // A path that is not valid UTF-8 shows U+FFFD above; its bytes name the file exactly.
+    if (!IsValidUtf8(voice.FullPath))
+        text << ", \"full_path_bytes\": " << JsonString(HexBytes(voice.FullPath));
+    text << ", \"data_size\": " << voice.DataSize
          << ", \"play_time\": " << JsonString(voice.PlayTime)
          << ", \"format_code\": " << voice.FormatCode
          << ", \"status\": " << JsonString(status.Name);

@@ -35,6 +35,17 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// A plain path as a JSON string holds it (only "\\" and "\"" need escaping in a test folder).
+std::string JsonEscapedPath(const std::string& path) {
+    std::string escaped;
+    for (const char c : path) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 struct SlotWave {
     std::uint32_t Rate;
     std::uint16_t Bits;
@@ -233,6 +244,109 @@ TEST(CliFiles, ExtractTakesBackWhatItWroteWhenOneFileFails) {
     for (const auto& entry : fs::directory_iterator(dir.Path() / "out"))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"slot-003.wav"});
+}
+
+// A work file whose slots 1 to `slots` each hold `size` bytes at 8 kHz 8-bit.
+std::string FullWorkFile(int slots, std::uint32_t size) {
+    const auto count = static_cast<std::uint32_t>(slots);
+    std::string work =
+        "ORMN" + Le16(11) + Le16(static_cast<std::uint16_t>(slots)) + Le32(count * size);
+    for (std::uint32_t k = 0; k < count; ++k)
+        work += Le32(size) + Le32(12 + 8 * count + k * size);
+    for (int k = 1; k <= slots; ++k)
+        work += PatternBytes(size, static_cast<unsigned>(k));
+    return work;
+}
+
+// Every slot of a full playlist extracts with no more than 64 files open at once.
+TEST(CliFiles, ExtractKeepsFewFilesOpen) {
+    TempDir dir;
+    WriteBytes(dir / "full.wrk", FullWorkFile(245, 3));
+    const std::string command = "ulimit -n 64 && exec '" + std::string(ORLAMO_CLI_PATH) +
+                                "' extract '" + (dir / "full.wrk") + "' -d '" + (dir / "out") +
+                                "' >'" + (dir / "log") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir / "log");
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 245);
+    EXPECT_EQ(ReadBytes(dir / "out/slot-245.wav"), SimpleWave(8000, 8, 3, 1, 245));
+}
+
+// Waves an earlier extract left that this image does not replace are named and kept.
+TEST(CliFiles, ExtractNamesOtherSlotFilesInTheFolder) {
+    TempDir dir;
+    WriteBytes(dir / "three.wrk", FullWorkFile(3, 4));
+    for (const char* name : {"slot-002.wav", "slot-007.wav", "slot-245.wav"})
+        WriteBytes(dir / (std::string("out/") + name), "earlier");
+    for (const char* name : {"slot-7.wav", "slot-0070.wav", "notes.txt", "slot-00x.wav"})
+        WriteBytes(dir / (std::string("out/") + name), "other");
+
+    CliRun run = RunCli({"extract", dir / "three.wrk", "-d", dir / "out"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, "orlamo-cli: warning: " + (dir / "out") +
+                           " also holds 2 slot files that this work file does not have: "
+                           "slot-007.wav slot-245.wav\n");
+    EXPECT_EQ(ReadBytes(dir / "out/slot-002.wav"), SimpleWave(8000, 8, 4, 1, 2));
+    EXPECT_EQ(ReadBytes(dir / "out/slot-007.wav"), "earlier");
+
+    // Into a folder holding only its own files: no warning.
+    run = RunCli({"extract", dir / "three.wrk", "-d", dir / "fresh"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+}
+
+// A folder named in Windows-1252 ("Caf\xe9") is not valid UTF-8: the JSON string shows U+FFFD,
+// and the path's bytes in hex name the file exactly.
+TEST(CliFiles, JsonNamesPathsThatAreNotUtf8ByTheirBytes) {
+    TempDir dir;
+    const std::string folder = "Caf\xe9";
+    WriteBytes(dir / (folder + "/ok.wav"), SimpleWave(8000, 8, 80));
+    auto playlist = [](const std::string& in) {
+        std::string text = "[~Bytes]\r\n";
+        for (int n = 1; n <= 245; ++n) {
+            const std::string key = std::to_string(n) + ".";
+            const bool used = n <= 2;
+            text += key + "FileName=" +
+                    (n == 1   ? "ok.wav"
+                     : n == 2 ? "gone.wav"
+                              : "") +
+                    "\r\n" + key + "Filepath=" + (used ? in + "/" : "") + "\r\n" + key +
+                    "VoiceName=\r\n" + key + "Descripition=\r\n";
+        }
+        return text;
+    };
+    WriteBytes(dir / "bytes.pla", playlist(folder));
+    const std::string shown = JsonEscapedPath(dir / "Caf") + "\\ufffd/";
+    auto hex = [](const std::string& text) {
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+        return out;
+    };
+
+    const CliRun list = RunCli({"list", "--json", dir / "bytes.pla"});
+    EXPECT_TRUE(Contains(list.Out, "\"full_path\": \"" + shown +
+                                       "ok.wav\", \"full_path_bytes\": \"" +
+                                       hex(dir / (folder + "/ok.wav")) + "\", \"data_size\": 80"))
+        << list.Out;
+    const CliRun check = RunCli({"check", "--json", dir / "bytes.pla"});
+    EXPECT_EQ(check.Exit, 1);
+    EXPECT_TRUE(Contains(check.Out, "\"stops_compile\": true, \"full_path\": \"" + shown +
+                                        "gone.wav\", \"full_path_bytes\": \"" +
+                                        hex(dir / (folder + "/gone.wav")) + "\"}"))
+        << check.Out;
+
+    // A path that is valid UTF-8 has no second form.
+    fs::rename(dir / folder, dir / "Caf\xc3\xa9");
+    WriteBytes(dir / "bytes.pla", playlist("Caf\xc3\xa9"));
+    EXPECT_FALSE(Contains(RunCli({"list", "--json", dir / "bytes.pla"}).Out, "_bytes"));
 }
 
 TEST(CliFiles, ListShowsVoicesWithTheirStatus) {

@@ -66,7 +66,7 @@ TEST(SlotMap, OffsetsAreTheOnesTheCompiledWorkFileHolds) {
                        "200,Last,last.wav,,48000,16,0.10,9600,7943\r\n");
 }
 
-TEST(SlotMap, CsvQuotesOnlyWhatNeedsIt) {
+TEST(SlotMap, CsvQuotesOnlyWhatNeedsItAndDisarmsFormulas) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
         {"plain text", "plain text"},
@@ -76,6 +76,15 @@ TEST(SlotMap, CsvQuotesOnlyWhatNeedsIt) {
         {"carriage\rreturn", "\"carriage\rreturn\""},
         {"\"", "\"\"\"\""},
         {" leading and trailing ", " leading and trailing "},
+        // A spreadsheet would run these as formulas; the leading "'" shows them as text.
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1", "'+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"=1,2", "\"'=1,2\""},
+        {"a=b-c", "a=b-c"},
     };
     for (const auto& [text, field] : cases)
         EXPECT_EQ(CsvField(text), field) << text;
@@ -203,7 +212,9 @@ TEST(SlotMap, MacroNamesAreUniqueIdentifiers) {
 TEST(SlotMap, TheHeaderCompiles) {
     if (!HaveCompiler())
         GTEST_SKIP() << "no C compiler (cc) on this system";
-    PlayList list("Lift #2 */");
+    // Names that try to end the comment, open another inside it, splice a line or hide a
+    // trigraph; the playlist's name lands in the first line's comment.
+    PlayList list("Lift #2 */ /* \\\n\?\?/");
     const char* names[] = {"Door open",
                            "Door open",
                            "1st floor",
@@ -212,11 +223,16 @@ TEST(SlotMap, TheHeaderCompiles) {
                            "ber */ x",
                            "",
                            "a\\",
-                           "tab\there"};
+                           "tab\there",
+                           "nested /* comment",
+                           "split *\\\n/ here",
+                           "ends in a splice \\",
+                           "bell\x07\x01\x1b\?\?/",
+                           "/*/"};
     int slot = 3;
     for (const char* name : names) {
         list.Slot(slot) =
-            MeasuredSlot(slot, 10, 1, name, std::string("f*/") + std::to_string(slot));
+            MeasuredSlot(slot, 10, 1, name, std::string("/*f*/") + std::to_string(slot));
         slot += 2;
     }
     TempDir dir;
@@ -230,7 +246,7 @@ TEST(SlotMap, TheHeaderCompiles) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("#define VOICE_", 0) == 0 && line.find(" /* ") != std::string::npos)
             macros.push_back(line.substr(8, line.find(' ', 8) - 8));
-    ASSERT_EQ(macros.size(), 9u) << ReadBytes(header);
+    ASSERT_EQ(macros.size(), std::size(names) + 1) << ReadBytes(header);
     EXPECT_EQ(std::set<std::string>(macros.begin(), macros.end()).size(), macros.size());
     EXPECT_EQ(macros.back(), "VOICE_COUNT");
     std::string check = "#include \"voices.h\"\n#include \"voices.h\"\n";
@@ -239,9 +255,10 @@ TEST(SlotMap, TheHeaderCompiles) {
         check += "_Static_assert(" + macros[i] + " == " + std::to_string(slot) + ", \"" +
                  macros[i] + "\");\n";
     WriteBytes(dir / "check.c", check);
-    const std::string command = "cd '" + dir.Path().string() +
-                                "' && cc -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only "
-                                "check.c 2>compile.log";
+    const std::string command =
+        "cd '" + dir.Path().string() +
+        "' && cc -std=c11 -trigraphs -Wall -Wextra -Werror -pedantic -fsyntax-only "
+        "check.c 2>compile.log";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir / "compile.log") << "\n"
                                                << ReadBytes(header);
 }
