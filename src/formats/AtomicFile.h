@@ -28,7 +28,6 @@ public:
     void Discard();
 
     const std::string& TargetPath() const { return Target; }
-    const std::string& TemporaryPath() const { return TempPath; }
     bool Failed() const { return WriteFailed; }
 
 private:
