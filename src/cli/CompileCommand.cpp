@@ -5,8 +5,10 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/OwnInputs.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
+#include "formats/TemporaryFiles.h"
 #include "formats/WorkFile.h"
 #include "model/Messages.h"
 
@@ -66,6 +68,9 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: " << playlistPath << ": " << warning << "\n";
     PlayList& list = read.List;
 
+    // The waves are inputs too; the compiler refuses to write over one of them itself.
+    if (RefuseOwnInput(output, {playlistPath}, err))
+        return ExitRefused;
     std::error_code error;
     if (std::filesystem::exists(output, error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
@@ -78,6 +83,7 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitRefused;
     }
 
+    RemoveTemporaryFilesOnSignals();
     const CompileResult result = CompileWorkFile(output, list.AllSlots());
     if (!result.Ok) {
         err << "orlamo-cli: " << result.Message << "\n";

@@ -5,7 +5,9 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/OwnInputs.h"
 #include "formats/AtomicFile.h"
+#include "formats/TemporaryFiles.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 
@@ -127,6 +129,8 @@ std::size_t CommitAll(std::vector<std::unique_ptr<AtomicFile>>& files) {
         std::string Kept; // the previous file's second name; empty when there was none
     };
     std::vector<Placed> placed;
+    // The renames go through whole or are taken back whole: an interrupt waits until then.
+    const SignalsHeldBack held;
     auto takeBack = [&] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             if (it->Kept.empty())
@@ -137,7 +141,7 @@ std::size_t CommitAll(std::vector<std::unique_ptr<AtomicFile>>& files) {
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         AtomicFile& file = *files[i];
-        const std::string& target = file.TargetPath();
+        const std::string& target = file.RealTargetPath();
         std::string kept;
         const fs::file_status status = fs::symlink_status(target, error);
         if (fs::exists(status) && !fs::is_directory(status)) {
@@ -199,6 +203,10 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitRefused;
     }
 
+    for (const WorkFileSlot& slot : report.Slots)
+        if (RefuseOwnInput((dir / SlotFileName(slot.Slot)).string(), {path}, err))
+            return ExitRefused;
+
     std::error_code error;
     const fs::path madeFolder = FirstMissingFolder(dir);
     fs::create_directories(dir, error);
@@ -215,6 +223,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Every wave goes to its temporary file first; none is renamed into place before all are
     // complete.
+    RemoveTemporaryFilesOnSignals();
     std::vector<std::unique_ptr<AtomicFile>> files;
     for (const WorkFileSlot& slot : report.Slots) {
         files.push_back(std::make_unique<AtomicFile>((dir / SlotFileName(slot.Slot)).string()));
