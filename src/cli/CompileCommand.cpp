@@ -8,7 +8,6 @@
 #include "cli/OwnInputs.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
-#include "formats/TemporaryFiles.h"
 #include "formats/WorkFile.h"
 #include "model/Messages.h"
 
@@ -83,7 +82,6 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitRefused;
     }
 
-    RemoveTemporaryFilesOnSignals();
     const CompileResult result = CompileWorkFile(output, list.AllSlots());
     if (!result.Ok) {
         err << "orlamo-cli: " << result.Message << "\n";

@@ -5,7 +5,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "convert/WaveConvert.h"
-#include "formats/TemporaryFiles.h"
 #include "formats/WaveInspector.h"
 
 #include <filesystem>
@@ -118,7 +117,6 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }
-    RemoveTemporaryFilesOnSignals();
     const ConversionResult result = ConvertWave(input, output, rateIndex);
     if (!result.Ok) {
         err << "orlamo-cli: " << result.Message << "\n";

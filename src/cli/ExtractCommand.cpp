@@ -223,7 +223,6 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Every wave goes to its temporary file first; none is renamed into place before all are
     // complete.
-    RemoveTemporaryFilesOnSignals();
     std::vector<std::unique_ptr<AtomicFile>> files;
     for (const WorkFileSlot& slot : report.Slots) {
         files.push_back(std::make_unique<AtomicFile>((dir / SlotFileName(slot.Slot)).string()));

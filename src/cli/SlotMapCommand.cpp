@@ -7,7 +7,6 @@
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
 #include "cli/OwnInputs.h"
-#include "formats/TemporaryFiles.h"
 
 #include <filesystem>
 #include <ostream>
@@ -96,7 +95,6 @@ int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }
-    RemoveTemporaryFilesOnSignals();
     if (const std::string problem = ExportSlotMap(output, map, format, prefix); !problem.empty()) {
         err << "orlamo-cli: " << problem << "\n";
         return ExitRefused;
