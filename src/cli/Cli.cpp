@@ -18,11 +18,8 @@ std::string Usage() {
             "Exit status: 0 success, 1 refused input or failed check, 2 usage error.\n";
     return text;
 }
-} // namespace
 
-int Run(const std::vector<std::string>& args) { return Run(args, std::cout, std::cerr); }
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         err << Usage();
         return ExitUsage;
@@ -42,6 +39,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return entry.Handler(rest, out, err);
     err << "orlamo-cli: unknown command '" << command << "'\n\n" << Usage();
     return ExitUsage;
+}
+} // namespace
+
+int Run(const std::vector<std::string>& args) {
+    return Run(args, std::cout, std::cerr);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = Dispatch(args, out, err);
+    // What a command prints is its result: output lost to a full disk or a closed pipe is a
+    // failure, not a success the caller cannot tell from one.
+    if (!out.flush()) {
+        err << "orlamo-cli: cannot write to standard output\n";
+        return status == ExitOk ? ExitRefused : status;
+    }
+    return status;
 }
 
 } // namespace orlamo::cli

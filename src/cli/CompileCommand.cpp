@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/OwnInputs.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
 #include "formats/WorkFile.h"
@@ -66,6 +67,9 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: " << playlistPath << ": " << warning << "\n";
     PlayList& list = read.List;
 
+    // The waves are inputs too; the compiler refuses to write over one of them itself.
+    if (RefuseOwnInput(output, {playlistPath}, err))
+        return ExitRefused;
     std::error_code error;
     if (std::filesystem::exists(output, error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/OwnInputs.h"
 #include "formats/AtomicFile.h"
 #include "formats/AtomicFileSet.h"
 #include "formats/WaveHeader.h"
@@ -141,6 +142,10 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: Unable to read " << path << "\n";
         return ExitRefused;
     }
+
+    for (const WorkFileSlot& slot : report.Slots)
+        if (RefuseOwnInput((dir / SlotFileName(slot.Slot)).string(), {path}, err))
+            return ExitRefused;
 
     std::error_code error;
     const fs::path madeFolder = FirstMissingFolder(dir);

@@ -1,11 +1,12 @@
 // orlamo-cli slotmap: which slot plays which voice, as CSV or as a C header for firmware, with
 // each voice's measurements and the offset its data will have in the work file.
 
+#include "analysis/SlotMap.h"
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
-#include "analysis/SlotMap.h"
+#include "cli/OwnInputs.h"
 
 #include <filesystem>
 #include <ostream>
@@ -83,6 +84,12 @@ int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std:
         out << SlotMapText(map, format, prefix);
         return ExitOk;
     }
+    // The playlist, the archive and the waves whose headers were read.
+    std::vector<std::string> inputs{playlistPath, line.Value("--archive")};
+    for (const SlotMapEntry& entry : map.Entries)
+        inputs.push_back(entry.FullPath);
+    if (RefuseOwnInput(output, inputs, err))
+        return ExitRefused;
     std::error_code error;
     if (std::filesystem::exists(output, error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";

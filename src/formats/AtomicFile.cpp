@@ -8,6 +8,7 @@
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #define ORLAMO_POSIX 1
@@ -33,7 +34,48 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
                              "-" + std::to_string(attempt);
     return (path.parent_path() / name).string();
 }
+
+// As many links as the system itself follows in one path before it gives up.
+constexpr int MaxLinkHops = 40;
 } // namespace
+
+// The file `path` names once every symbolic link in its last part is followed (the last link may
+// point to a file that does not exist yet); empty for a loop of links. A relative link is read
+// from the link's own folder.
+std::string FollowLinks(const std::string& path) {
+    fs::path current(path);
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            return current.string();
+        const fs::path link = fs::read_symlink(current, error);
+        if (error)
+            return {};
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return {};
+}
+
+// Whether an existing file may be replaced: a regular file that the user may write. Its own
+// mode decides for root as well: a file with no write permission for anyone is one its owner
+// protected, and root's power to write it anyway is no reason to.
+bool MayReplaceFile(const std::string& path) {
+#ifdef ORLAMO_POSIX
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT; // nothing there yet (a link to a file still to be made)
+    if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#else
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return true;
+    return fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+#endif
+}
 
 AtomicFile::AtomicFile(std::string targetPath) : Target(std::move(targetPath)) {}
 
@@ -43,12 +85,23 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Open() {
+    RealTarget = FollowLinks(Target);
+    if (RealTarget.empty() || !MayReplaceFile(RealTarget)) {
+        WriteFailed = true;
+        return false;
+    }
     for (unsigned attempt = 0; attempt < 16 && !File; ++attempt) {
-        TempPath = TemporaryNameFor(Target, attempt);
+        TempPath = TemporaryNameFor(RealTarget, attempt);
+        // Known to the signal handler before it exists, so that no moment leaves it behind.
+        Registration.Hold(TempPath);
         // "x": never open a file that is already there.
         File = std::fopen(TempPath.c_str(), "wbx");
-        if (!File && errno != EEXIST)
-            break;
+        if (!File) {
+            const int why = errno;
+            Registration.Release(); // the name is not ours
+            if (why != EEXIST)
+                break;
+        }
     }
     if (!File) {
         TempPath.clear();
@@ -58,7 +111,7 @@ bool AtomicFile::Open() {
 #ifdef ORLAMO_POSIX
     // Keep the permissions of the file being replaced.
     struct stat previous {};
-    if (::stat(Target.c_str(), &previous) == 0)
+    if (::stat(RealTarget.c_str(), &previous) == 0)
         ::fchmod(::fileno(File), previous.st_mode & 07777);
 #endif
     return true;
@@ -87,16 +140,21 @@ bool AtomicFile::Commit() {
 #endif
     ok = (std::fclose(File) == 0) && ok;
     File = nullptr;
-    if (ok) {
+    // The target's protection is asked again: it may have changed during a long write.
+    if (ok && MayReplaceFile(RealTarget)) {
         std::error_code error;
-        fs::rename(TempPath, Target, error);
+        fs::rename(TempPath, RealTarget, error);
         ok = !error;
+    } else {
+        ok = false;
     }
     if (!ok) {
         WriteFailed = true;
         Discard();
         return false;
     }
+    Registration.Release();
+    TempPath.clear();
     Committed = true;
     return true;
 }
@@ -111,6 +169,7 @@ void AtomicFile::Discard() {
         fs::remove(TempPath, ignored);
         TempPath.clear();
     }
+    Registration.Release();
 }
 
 std::string UnableToWriteMessage(std::string_view path) {

@@ -1,7 +1,14 @@
 #pragma once
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target, which is
 // flushed and renamed over the target only when every write succeeded. Until Commit() the target
-// keeps its previous contents; a failed or abandoned write removes the temporary file.
+// keeps its previous contents; a failed or abandoned write removes the temporary file, and so does
+// a signal once RemoveTemporaryFilesOnSignals() is in place.
+//
+// The user's files are respected: a target that is a symbolic link is followed, so the file it
+// names gets the new contents and the link stays; a target the user may not write (its own mode
+// forbids it, for root too) or that is not a regular file (a device, a pipe) is refused and kept.
+
+#include "formats/TemporaryFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +23,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file. False when the folder cannot take it.
+    // Creates the temporary file beside the file the target names. False when the target is
+    // refused (see above) or the folder cannot take it.
     bool Open();
     // The open temporary file, for callers that stream into it; nullptr before Open().
     std::FILE* Handle() const { return File; }
@@ -28,15 +36,26 @@ public:
     void Discard();
 
     const std::string& TargetPath() const { return Target; }
+    // The file that Commit() replaces: the target with its links followed. Known after Open().
+    const std::string& RealTargetPath() const { return RealTarget; }
     bool Failed() const { return WriteFailed; }
 
 private:
     std::string Target;
+    std::string RealTarget;
     std::string TempPath;
+    TemporaryFileRegistration Registration;
     std::FILE* File = nullptr;
     bool WriteFailed = false;
     bool Committed = false;
 };
+
+// The file `path` names once every symbolic link in its last part is followed (the last link may
+// point to a file that does not exist yet); empty for a loop of links.
+std::string FollowLinks(const std::string& path);
+// Whether a file may be written at `path` (which FollowLinks has resolved): nothing there yet, or
+// a regular file the user may write whose own mode does not forbid writing (for root too).
+bool MayReplaceFile(const std::string& path);
 
 // The message every failed write reports: "Unable to write to <path>".
 std::string UnableToWriteMessage(std::string_view path);

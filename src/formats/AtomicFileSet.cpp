@@ -28,28 +28,6 @@ std::string NameBeside(const fs::path& target, const char* role) {
     return (target.parent_path() / name).string();
 }
 
-// Where a file written to `target` belongs: the target itself, or the file a link leads to.
-bool RealTarget(const std::string& target, std::string& real) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(target, error))) {
-        real = target;
-        return true;
-    }
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    real = resolved.string();
-    return !error && !real.empty();
-}
-
-// An existing file may be replaced only when it is a plain file the user may write: a file
-// protected against writing stays as it is, even for root.
-bool MayReplace(const std::string& real) {
-    struct stat info {};
-    if (::stat(real.c_str(), &info) != 0)
-        return true; // nothing there yet
-    return !S_ISDIR(info.st_mode) && (info.st_mode & 0222) != 0 &&
-           ::access(real.c_str(), W_OK) == 0;
-}
-
 // Keeps a second name for the file at `target` until the set is in place: a hard link, or a
 // copy where the file system has none (a FAT memory stick). Empty when that failed.
 std::string KeepPrevious(const std::string& target) {
@@ -73,10 +51,12 @@ AtomicFileSet::~AtomicFileSet() {
 
 bool AtomicFileSet::Stage(const std::string& target,
                           const std::function<bool(AtomicFile&)>& write) {
-    std::string real;
-    if (!RealTarget(target, real) || !MayReplace(real))
+    const std::string real = FollowLinks(target);
+    if (real.empty() || !MayReplaceFile(real))
         return false;
-    StagedFile file{target, real, NameBeside(real, ".staged-")};
+    StagedFile file{target, real, NameBeside(real, ".staged-"),
+                    std::make_unique<TemporaryFileRegistration>()};
+    file.Registration->Hold(file.Staged);
     AtomicFile staged(file.Staged);
     if (!staged.Open() || !write(staged) || !staged.Commit())
         return false;
@@ -91,6 +71,8 @@ std::string AtomicFileSet::Commit() {
     };
     std::vector<Placed> placed;
     std::error_code error;
+    // The renames go through whole or are taken back whole: an interrupt waits until then.
+    const SignalsHeldBack held;
     auto takeBack = [&] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             if (it->Kept.empty())
@@ -120,6 +102,7 @@ std::string AtomicFileSet::Commit() {
             break;
         }
         file.Staged.clear(); // in place: nothing left to discard
+        file.Registration->Release();
         placed.push_back({file.Real, kept});
     }
     if (next < Files.size()) {

@@ -2,11 +2,15 @@
 // Writes several files all or none. Each file is written whole to a staged file beside its target
 // and closed at once, so a set of any size keeps one file open at a time. Commit() then renames
 // every staged file into place; a failure part-way puts back every file replaced so far and
-// removes the files the set added, so the folders look as they did before.
+// removes the files the set added, so the folders look as they did before. Staged files are known
+// to the signal handler until they are in place, and an interrupt does not cut the renames in two.
 
 #include "formats/AtomicFile.h"
 
+#include "formats/TemporaryFiles.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,8 @@ private:
         std::string Target; // as the caller named it
         std::string Real;   // where the new file goes: the target, or the file a link names
         std::string Staged; // the complete new contents, beside Real
+        // An interrupt removes the staged file as long as it is not in place.
+        std::unique_ptr<TemporaryFileRegistration> Registration;
     };
     std::vector<StagedFile> Files;
 };

@@ -1,7 +1,9 @@
 // Faults injected into every file the core and orlamo-cli write: a folder that is not there, a
 // target that is a folder, a read-only folder, the file-size limit hit part-way, and the process
-// killed in the middle of a long compile. After each the previous file is intact byte for byte;
-// after every failure the writer saw, it said so and left no temporary file behind.
+// killed or interrupted in the middle of a long compile. After each the previous file is intact
+// byte for byte; after every failure the writer saw, it said so and left no temporary file behind.
+// The user's own files are respected too: a protected target is refused and kept, and a target
+// that is a symbolic link gets the new contents in the file it names, the link staying a link.
 
 #include "cli/Cli.h"
 #include "formats/ArchiveFile.h"
@@ -24,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +117,12 @@ public:
             WriteBytes(waves / name, header);
             fs::resize_file(waves / name, header.size() + dataSize);
         }
+        // What convert reads: stereo, so that it has the data of both waves to mix down.
+        const fs::path stereo = scene->Root() / "inputs" / "stereo.wav";
+        const std::string header =
+            Riff(Chunk("fmt ", FmtBody(2, 22050, 16)) + "data" + Le32(2 * dataSize));
+        WriteBytes(stereo, header);
+        fs::resize_file(stereo, header.size() + 2ull * dataSize);
         scene->MakeModel(waves / "one.wav", waves / "two.wav");
         return scene;
     }
@@ -463,12 +472,136 @@ TEST_P(WriteFaults, FileSizeLimitReachedPartWay) {
     EXPECT_EQ(Listing(folder), before);
 }
 
+// A target the user protected is refused with "Unable to write to <path>" and kept as it was,
+// mode included: --force answers "replace it?", not "ignore its protection". Root is held to the
+// file's own mode as well, though the system would let it write.
+TEST_P(WriteFaults, ProtectedTargetIsKept) {
+    struct Protection {
+        const char* Name;
+        fs::perms Mode; // a file with this mode; none: a named pipe
+    };
+    const Protection protections[] = {
+        {"read-only for everyone",
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        {"read-only for its owner alone", fs::perms::owner_read},
+        {"a named pipe", fs::perms::none},
+    };
+    for (const Protection& protection : protections) {
+        SCOPED_TRACE(protection.Name);
+        Scene scene;
+        const fs::path folder = scene.Folder("out");
+        const fs::path target = folder / Scene::TargetName(Kind());
+        if (protection.Mode == fs::perms::none) {
+            ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+        } else {
+            WriteBytes(target, PreviousContents);
+            fs::permissions(target, protection.Mode);
+        }
+        const auto before = Listing(folder);
+
+        const Outcome outcome = scene.Write(Kind(), folder);
+        ExpectReported(outcome, target);
+        EXPECT_EQ(Listing(folder), before);
+        if (protection.Mode == fs::perms::none) {
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
+        } else {
+            EXPECT_EQ(fs::status(target).permissions(), protection.Mode);
+            EXPECT_EQ(ReadBytes(target), PreviousContents);
+        }
+    }
+}
+
+// A file of another user that the writer may not write, in a folder everybody may write: the
+// folder would let the writer replace it, the file's owner does not. Run as "nobody" under root.
+TEST_P(WriteFaults, TargetOfAnotherUserIsKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user";
+    Scene scene;
+    const fs::path folder = scene.Folder("out");
+    const fs::path target = folder / Scene::TargetName(Kind());
+    WriteBytes(target, PreviousContents);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    std::error_code error;
+    fs::permissions(scene.Root(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(scene.Root(), error))
+        fs::permissions(entry.path(),
+                        entry.is_directory() ? fs::perms::others_read | fs::perms::others_exec
+                                             : fs::perms::others_read,
+                        fs::perm_options::add);
+    fs::permissions(folder, fs::perms::all);
+    const auto before = Listing(folder);
+
+    const ChildOutcome outcome = RunInChild(scene, Kind(), folder, [] {
+        if (::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
+            ::_exit(CannotDropRoot);
+    });
+    if (outcome.Exited && outcome.Status == CannotDropRoot)
+        GTEST_SKIP() << "cannot run as another user here";
+    if (outcome.Exited && outcome.Status == ExecFailed)
+        GTEST_SKIP() << "that user cannot run " << ORLAMO_CLI_PATH;
+    ASSERT_TRUE(outcome.Exited);
+    EXPECT_NE(outcome.Status, 0);
+    EXPECT_TRUE(Contains(outcome.Message, "Unable to write to " + target.string()))
+        << outcome.Message;
+    EXPECT_EQ(ReadBytes(target), PreviousContents);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_EQ(Listing(folder), before);
+}
+
+// Writing through a symbolic link writes the file it names, in that file's folder (a shared
+// folder, say); the link stays as it was. A link to a file not made yet makes that file.
+TEST_P(WriteFaults, LinkedTargetGetsTheNewContents) {
+    struct Link {
+        const char* Name;
+        bool Relative;
+        bool Chain;  // a link to a link to the file
+        bool Exists; // the file the links end at exists
+    };
+    const Link links[] = {
+        {"absolute link", false, false, true},
+        {"relative links in a chain", true, true, true},
+        {"link to a file not made yet", true, false, false},
+    };
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.Name);
+        Scene scene;
+        const fs::path folder = scene.Folder("out");
+        const fs::path shared = scene.Folder("shared");
+        const fs::path real = shared / ("real-" + Scene::TargetName(Kind()));
+        if (link.Exists)
+            WriteBytes(real, PreviousContents);
+        const fs::path target = folder / Scene::TargetName(Kind());
+        const fs::path pointsTo =
+            link.Relative ? fs::path("..") / "shared" / real.filename() : real;
+        fs::path firstLink = pointsTo;
+        if (link.Chain) {
+            fs::create_symlink(pointsTo, folder / "middle");
+            firstLink = "middle";
+        }
+        fs::create_symlink(firstLink, target);
+        const auto before = Listing(folder);
+
+        const Outcome outcome = scene.Write(Kind(), folder);
+        ASSERT_TRUE(outcome.Ok) << outcome.Message;
+        EXPECT_TRUE(fs::is_symlink(target));
+        EXPECT_EQ(fs::read_symlink(target), firstLink);
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+        EXPECT_EQ(fs::file_size(real), scene.NewSize(Kind()));
+        if (Kind() != Writer::CliExtract) {
+            EXPECT_EQ(Listing(folder), before);
+        }
+        EXPECT_EQ(Listing(shared), std::set<std::string>{real.filename().string()});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllWriters, WriteFaults,
                          ::testing::Values(Writer::SaveArchive, Writer::WritePlayList,
                                            Writer::CompileWorkFile, Writer::CliCompile,
                                            Writer::CliExtract, Writer::CliConvert,
                                            Writer::CliSlotMap),
-                         [](const auto& info) { return WriterName(info.param); });
+                         [](const auto& test) { return WriterName(test.param); });
 
 // A long write killed with SIGKILL part-way (a large archive being saved, a 200 MB compile or
 // extract): the previous file stays as it was. (A temporary file of the dead process may stay
@@ -523,6 +656,64 @@ TEST_P(KilledWrite, LeavesThePreviousFileIntact) {
 INSTANTIATE_TEST_SUITE_P(LongWriters, KilledWrite,
                          ::testing::Values(Writer::SaveArchive, Writer::CompileWorkFile,
                                            Writer::CliCompile, Writer::CliExtract),
-                         [](const auto& info) { return WriterName(info.param); });
+                         [](const auto& test) { return WriterName(test.param); });
+
+// orlamo-cli interrupted part-way through a long write by SIGINT (Ctrl-C), SIGTERM or SIGHUP (the
+// terminal closed): it removes its temporary files and ends by that signal, so that a shell sees
+// 130, 143 or 129; the previous file stays as it was and nothing is left in the folder.
+class InterruptedWrite : public ::testing::TestWithParam<std::tuple<Writer, int>> {};
+
+TEST_P(InterruptedWrite, LeavesNoTemporaryFile) {
+    const auto [kind, signalNumber] = GetParam();
+    const auto scene = Scene::Sparse(100 * 1000 * 1000);
+    const fs::path folder = scene->Folder("out");
+    const fs::path target = folder / Scene::TargetName(kind);
+    WriteBytes(target, PreviousContents);
+    const auto before = Listing(folder);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = scene->Spawn(kind, folder, pipe[1], [] {});
+    ::close(pipe[1]);
+    bool caught = false;
+    bool ended = false;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!caught && std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (Contains(entry.path().filename().string(), ".tmp-") &&
+                entry.file_size(error) >= 8 * 1000 * 1000)
+                caught = true;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ended) {
+        ::kill(child, signalNumber);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(pipe[0]);
+
+    ASSERT_TRUE(caught) << "the writer ended before it could be interrupted part-way";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
+    EXPECT_EQ(ReadBytes(target), PreviousContents);
+    EXPECT_EQ(Listing(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongCliWriters, InterruptedWrite,
+                         ::testing::Combine(::testing::Values(Writer::CliCompile,
+                                                              Writer::CliExtract,
+                                                              Writer::CliConvert),
+                                            ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
+                         [](const auto& test) {
+                             const int signalNumber = std::get<1>(test.param);
+                             return WriterName(std::get<0>(test.param)) +
+                                    (signalNumber == SIGINT    ? "Sigint"
+                                     : signalNumber == SIGTERM ? "Sigterm"
+                                                               : "Sighup");
+                         });
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// Temporary files an interrupt must not leave behind. Each writer registers its temporary file
+// for as long as the file may exist. A program that calls RemoveTemporaryFilesOnSignals() then
+// ends on SIGINT, SIGTERM or SIGHUP as the signal would end it (a shell sees 128 + the signal's
+// number), but removes every registered file first. Only a signal that cannot be caught (SIGKILL)
+// may leave one behind.
+
+#include <cstddef>
+#include <string>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <signal.h>
+#endif
+
+namespace orlamo {
+
+// A temporary file known to the signal handler while this object holds it. A path too long for
+// the registry, or more temporary files at once than it holds, stay unregistered: only a signal
+// could then leave that file behind, so the write itself goes on.
+class TemporaryFileRegistration {
+public:
+    TemporaryFileRegistration() = default;
+    ~TemporaryFileRegistration() { Release(); }
+    TemporaryFileRegistration(const TemporaryFileRegistration&) = delete;
+    TemporaryFileRegistration& operator=(const TemporaryFileRegistration&) = delete;
+
+    // Registers path (releasing what was held before). False when it could not be registered.
+    bool Hold(const std::string& path);
+    // The file is gone or has become the target: the handler must leave that name alone.
+    void Release();
+    bool Held() const { return Slot != NoSlot; }
+
+private:
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    std::size_t Slot = NoSlot;
+};
+
+// How many temporary files the registry holds at once (extract keeps one per slot of a work file).
+constexpr std::size_t TemporaryFileCapacity = 512;
+
+// Installs the handler for SIGINT, SIGTERM and SIGHUP. A signal that the program was started
+// with ignored (nohup, a background job) stays ignored. Calling it again changes nothing.
+void RemoveTemporaryFilesOnSignals();
+
+// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime, for steps that must not be cut in two,
+// such as renaming a set of files into place together; a signal that came meanwhile acts when the
+// object goes, after the step is complete.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack();
+    ~SignalsHeldBack();
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+#if defined(__unix__) || defined(__APPLE__)
+    sigset_t Previous{};
+#endif
+};
+
+} // namespace orlamo

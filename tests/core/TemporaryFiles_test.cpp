@@ -1,0 +1,136 @@
+// The temporary-file registry and its signal handler, in a child process that writes through an
+// AtomicFile and is then signalled: every writer of the core gets the same clean-up.
+
+#include "formats/AtomicFile.h"
+#include "formats/TemporaryFiles.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orlamo;
+using namespace orlamo::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs `body` in a child process; gives its wait status.
+int InChild(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// Two writes under way, then the signal: both temporary files go, the targets keep their bytes,
+// and the process ends by that signal.
+TEST(TemporaryFiles, ASignalRemovesEveryTemporaryFileAndEndsTheProcess) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        TempDir dir;
+        WriteBytes(dir / "a.txt", "old a");
+        const int status = InChild([&] {
+            RemoveTemporaryFilesOnSignals();
+            AtomicFile first(dir / "a.txt");
+            AtomicFile second(dir / "b.txt");
+            if (!first.Open() || !second.Open() || !first.Write("new a") || !second.Write("b"))
+                ::_exit(3);
+            std::fflush(first.Handle());
+            if (Listing(dir.Path()).size() != 3)
+                ::_exit(4);
+            ::raise(signalNumber);
+            ::_exit(5);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"a.txt"});
+        EXPECT_EQ(ReadBytes(dir / "a.txt"), "old a");
+    }
+}
+
+// A committed or discarded file is no longer the handler's: it must not remove the target that
+// took the temporary name's place, nor anything else.
+TEST(TemporaryFiles, FinishedWritesAreLeftAlone) {
+    TempDir dir;
+    const int status = InChild([&] {
+        RemoveTemporaryFilesOnSignals();
+        {
+            AtomicFile committed(dir / "kept.txt");
+            if (!committed.Open() || !committed.Write("kept") || !committed.Commit())
+                ::_exit(3);
+            AtomicFile discarded(dir / "never.txt");
+            if (!discarded.Open())
+                ::_exit(4);
+            discarded.Discard();
+        }
+        ::raise(SIGTERM);
+        ::_exit(5);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"kept.txt"});
+    EXPECT_EQ(ReadBytes(dir / "kept.txt"), "kept");
+}
+
+// A signal the program was started with ignored (nohup) stays ignored: the write goes on.
+TEST(TemporaryFiles, AnIgnoredSignalStaysIgnored) {
+    TempDir dir;
+    const int status = InChild([&] {
+        std::signal(SIGHUP, SIG_IGN);
+        RemoveTemporaryFilesOnSignals();
+        AtomicFile file(dir / "out.txt");
+        if (!file.Open() || !file.Write("written"))
+            ::_exit(3);
+        ::raise(SIGHUP);
+        ::_exit(file.Commit() ? 0 : 4);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "written");
+}
+
+// Held back, a signal waits until the step is complete, then ends the process.
+TEST(TemporaryFiles, AHeldBackSignalActsAfterTheStep) {
+    TempDir dir;
+    const int status = InChild([&] {
+        RemoveTemporaryFilesOnSignals();
+        {
+            const SignalsHeldBack held;
+            ::raise(SIGINT);
+            WriteBytes(dir / "step.txt", "complete");
+        }
+        ::_exit(5);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(ReadBytes(dir / "step.txt"), "complete");
+}
+
+// More temporary files than the registry holds: the writes still go through.
+TEST(TemporaryFiles, AFullRegistryDoesNotStopAWrite) {
+    TempDir dir;
+    std::vector<std::unique_ptr<AtomicFile>> files;
+    for (std::size_t i = 0; i < TemporaryFileCapacity + 8; ++i) {
+        files.push_back(std::make_unique<AtomicFile>(dir / ("f" + std::to_string(i))));
+        ASSERT_TRUE(files.back()->Open()) << i;
+    }
+    for (auto& file : files)
+        ASSERT_TRUE(file->Write("x") && file->Commit());
+    EXPECT_EQ(Listing(dir.Path()).size(), TemporaryFileCapacity + 8);
+}
+
+} // namespace
