@@ -2,6 +2,8 @@
 # level, warnings, sanitizers) for every target, orlamo_qt_options on top of it for the Qt ones.
 # The core links orlamo_options alone and so stays free of anything Qt.
 
+set(orlamo_gcc12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
+
 add_library(orlamo_options INTERFACE)
 target_compile_features(orlamo_options INTERFACE cxx_std_20)
 # The strict set: a silent conversion, a shadowed name or a fall-through is a fault until shown
@@ -24,7 +26,11 @@ target_compile_options(orlamo_options INTERFACE
     -Wsign-conversion
     -Wundef
     $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond>
-    $<$<CXX_COMPILER_ID:GNU>:-Wlogical-op>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wlogical-op>
+    # GCC 12 in a Release build (-O3) reports a false overlap (-Wrestrict, in char_traits.h)
+    # wherever text is put in front of a temporary string ("text" + std::string(...)): its range
+    # analysis misreads the inlined std::string::insert. Off there alone; elsewhere it stays on.
+    $<$<AND:${orlamo_gcc12},$<CONFIG:Release>>:-Wno-restrict>)
 if(ORLAMO_WERROR)
     target_compile_options(orlamo_options INTERFACE -Werror)
 endif()
