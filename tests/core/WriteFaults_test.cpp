@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(AllWriters, WriteFaults,
                                            Writer::CompileWorkFile, Writer::CliCompile,
                                            Writer::CliExtract, Writer::CliConvert,
                                            Writer::CliSlotMap),
-                         [](const auto& info) { return WriterName(info.param); });
+                         [](const auto& instance) { return WriterName(instance.param); });
 
 // A long write killed with SIGKILL part-way (a large archive being saved, a 200 MB compile or
 // extract): the previous file stays as it was. (A temporary file of the dead process may stay
@@ -523,6 +523,6 @@ TEST_P(KilledWrite, LeavesThePreviousFileIntact) {
 INSTANTIATE_TEST_SUITE_P(LongWriters, KilledWrite,
                          ::testing::Values(Writer::SaveArchive, Writer::CompileWorkFile,
                                            Writer::CliCompile, Writer::CliExtract),
-                         [](const auto& info) { return WriterName(info.param); });
+                         [](const auto& instance) { return WriterName(instance.param); });
 
 } // namespace
