@@ -57,7 +57,8 @@ public:
                 voice.FullPath = (Root / "wave" / voice.FileName).string();
                 voice.VoiceName = "Voice " + std::to_string(v);
                 voice.Descripition = "Bin " + std::to_string(b) + ", voice " + std::to_string(v);
-                std::ofstream(voice.FullPath, std::ios::binary) << SmallWave(200 + 2 * v);
+                std::ofstream(voice.FullPath, std::ios::binary)
+                    << SmallWave(static_cast<std::uint32_t>(200 + 2 * v));
                 WavePaths.push_back(voice.FullPath);
                 voices.push_back(std::move(voice));
             }

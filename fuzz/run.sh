@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for SECONDS (default 60), starting from the
-# seed corpus in fuzz/corpus/<target>/. Exits non-zero when any target finds a crash, a hang, a
-# leak or a sanitizer report; the input that did it is kept in the build folder's artifacts/.
+# Builds the fuzz targets (the fuzz preset: clang, coverage, sanitizers) and runs each for SECONDS
+# (default 60), starting from the seed corpus in fuzz/corpus/<target>/. Exits non-zero when any
+# target finds a crash, a hang, a leak or a sanitizer report; the input that did it is kept in the
+# build folder's artifacts/.
 #   fuzz/run.sh [SECONDS] [TARGET...]
 # ORLAMO_FUZZ_BUILD_DIR selects the build folder (default: build-fuzz).
 set -euo pipefail
@@ -9,13 +10,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 seconds=${1:-60}
 shift || true
-build_dir=${ORLAMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+build_dir=$(realpath -m "${ORLAMO_FUZZ_BUILD_DIR:-$root/build-fuzz}")
 
 # The core's own build needs, then clang and its fuzzer runtime.
 "$root/scripts/install-deps.sh"
 "$here/install-deps.sh"
-cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+ORLAMO_PRESET=fuzz ORLAMO_BUILD_DIR=$build_dir "$root/scripts/build.sh"
 
 if [ $# -gt 0 ]; then
     targets=("$@")

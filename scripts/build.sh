@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds into a build folder (default: build). Extra arguments go to cmake.
+# Configures and builds a preset of CMakePresets.json: ORLAMO_PRESET (default dev) into its own
+# build folder, or into ORLAMO_BUILD_DIR when that is set. Extra arguments go to cmake.
+#   scripts/build.sh -DCMAKE_BUILD_TYPE=Release
+#   ORLAMO_PRESET=asan scripts/build.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${ORLAMO_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+preset=${ORLAMO_PRESET:-dev}
+if [ -n "${ORLAMO_BUILD_DIR:-}" ]; then
+    build_dir=$(realpath -m "$ORLAMO_BUILD_DIR")
+    cmake -S "$root" --preset "$preset" -B "$build_dir" "$@" >/dev/null
+    cmake --build "$build_dir" --parallel "$(nproc)"
+else
+    cmake -S "$root" --preset "$preset" "$@" >/dev/null
+    (cd "$root" && cmake --build --preset "$preset" --parallel "$(nproc)")
+fi

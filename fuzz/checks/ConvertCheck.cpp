@@ -31,7 +31,7 @@ void CheckConvertInput(const std::uint8_t* data, std::size_t size) {
     Require(written.RateIndex == target.RateIndex, "the wave written has the rate index asked for");
     Require(written.DataSize == result.DataSize, "the wave written holds the size reported");
     Require(static_cast<std::uint64_t>(result.FramesWritten) *
-                    (RateIndexBits(target.RateIndex) / 8) ==
+                    static_cast<std::uint64_t>(RateIndexBits(target.RateIndex) / 8) ==
                 result.DataSize,
             "the size is the frames written times the sample size");
 }

@@ -18,7 +18,9 @@ namespace {
 // each body followed by its pad byte when odd; each fmt chunk (at least 16 bytes) judged on its
 // own; the first data chunk after a fmt chunk ends the walk, its size cut to the bytes present.
 WaveInspection ReferenceInspection(const std::uint8_t* data, std::size_t size) {
-    auto le16 = [&](std::uint64_t at) { return std::uint32_t{data[at]} | data[at + 1] << 8; };
+    auto le16 = [&](std::uint64_t at) {
+        return std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8;
+    };
     auto le32 = [&](std::uint64_t at) { return le16(at) | le16(at + 2) << 16; };
     WaveInspection result;
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {

@@ -27,8 +27,12 @@ std::string SlotFile(const std::string& folder, int slot) {
 }
 
 std::string FileBytes(const std::string& path) {
+    // Through a string stream: building the string from stream iterators makes GCC warn of a
+    // null dereference inside libstdc++ that cannot happen.
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 bool SameReport(const WorkFileReport& a, const WorkFileReport& b) {

@@ -60,7 +60,8 @@ TEST(Capacity, FiguresAtTheEdgesOfTheBudget) {
         EXPECT_EQ(figures.IsOver(), c.Over > 0) << c.Name;
         EXPECT_EQ(figures.OverRateIndex, c.OverRateIndex) << c.Name;
         EXPECT_EQ(figures.Text, c.Text) << c.Name;
-        EXPECT_NEAR(figures.Percent, list.TotalSize() / 10'000.0, 1e-9) << c.Name;
+        EXPECT_NEAR(figures.Percent, static_cast<double>(list.TotalSize()) / 10'000.0, 1e-9)
+            << c.Name;
         EXPECT_EQ(figures.OverText.empty(), c.Over == 0) << c.Name;
     }
 }

@@ -95,7 +95,7 @@ TEST(Convert, SoxFilesBecomeAcceptedWaves) {
 
 TEST(Convert, SamplesInTheModulesFormatComeOutUnchanged) {
     TempDir dir;
-    for (const auto& [rate, bits] : {std::pair{8000, 8}, {8000, 16}, {16000, 16}}) {
+    for (const auto& [rate, bits] : {std::pair{8000u, 8}, {8000u, 16}, {16000u, 16}}) {
         const std::string in = dir / "in.wav";
         const std::string out = dir / "out.wav";
         const std::string wave = SimpleWave(rate, static_cast<std::uint16_t>(bits), 4000);

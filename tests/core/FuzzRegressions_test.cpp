@@ -59,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(AllTargets, FuzzRegressions,
                                            FuzzTarget{"playlist", orlamo::fuzz::CheckPlayListInput},
                                            FuzzTarget{"workfile", orlamo::fuzz::CheckWorkFileInput},
                                            FuzzTarget{"convert", orlamo::fuzz::CheckConvertInput}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& instance) { return std::string(instance.param.Name); });
 
 } // namespace

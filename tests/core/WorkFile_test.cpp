@@ -41,7 +41,8 @@ void WriteSparseWave(const std::string& path, std::uint32_t dataSize) {
 std::string Hex(std::string_view bytes) {
     static const char* digits = "0123456789ABCDEF";
     std::string text;
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         text += digits[c >> 4];
         text += digits[c & 0xF];
         text += ' ';

@@ -601,7 +601,7 @@ INSTANTIATE_TEST_SUITE_P(AllWriters, WriteFaults,
                                            Writer::CompileWorkFile, Writer::CliCompile,
                                            Writer::CliExtract, Writer::CliConvert,
                                            Writer::CliSlotMap),
-                         [](const auto& test) { return WriterName(test.param); });
+                         [](const auto& instance) { return WriterName(instance.param); });
 
 // A long write killed with SIGKILL part-way (a large archive being saved, a 200 MB compile or
 // extract): the previous file stays as it was. (A temporary file of the dead process may stay
@@ -656,7 +656,7 @@ TEST_P(KilledWrite, LeavesThePreviousFileIntact) {
 INSTANTIATE_TEST_SUITE_P(LongWriters, KilledWrite,
                          ::testing::Values(Writer::SaveArchive, Writer::CompileWorkFile,
                                            Writer::CliCompile, Writer::CliExtract),
-                         [](const auto& test) { return WriterName(test.param); });
+                         [](const auto& instance) { return WriterName(instance.param); });
 
 // orlamo-cli interrupted part-way through a long write by SIGINT (Ctrl-C), SIGTERM or SIGHUP (the
 // terminal closed): it removes its temporary files and ends by that signal, so that a shell sees
@@ -708,9 +708,9 @@ INSTANTIATE_TEST_SUITE_P(LongCliWriters, InterruptedWrite,
                                                               Writer::CliExtract,
                                                               Writer::CliConvert),
                                             ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
-                         [](const auto& test) {
-                             const int signalNumber = std::get<1>(test.param);
-                             return WriterName(std::get<0>(test.param)) +
+                         [](const auto& instance) {
+                             const int signalNumber = std::get<1>(instance.param);
+                             return WriterName(std::get<0>(instance.param)) +
                                     (signalNumber == SIGINT    ? "Sigint"
                                      : signalNumber == SIGTERM ? "Sigterm"
                                                                : "Sighup");

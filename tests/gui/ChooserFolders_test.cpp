@@ -59,18 +59,19 @@ void ChooserFoldersTest::eachChooserStartsBesideTheBestKnownFile_data() {
         const Chooser& chooser = Choosers[index];
         const QByteArray name = QByteArray(chooser.ObjectName) + ", ";
         const QString own = ForPlayLists(chooser) ? QStringLiteral("lists") : QStringLiteral("lib");
-        QTest::newRow(name + "last used wins") << index << QStringLiteral("used") << Open::File
-                                               << Open::File << QStringLiteral("used");
-        QTest::newRow(name + "last used folder gone")
+        QTest::newRow((name + "last used wins").constData())
+            << index << QStringLiteral("used") << Open::File << Open::File
+            << QStringLiteral("used");
+        QTest::newRow((name + "last used folder gone").constData())
             << index << QStringLiteral("gone") << Open::File << Open::File << own;
-        QTest::newRow(name + "nothing chosen yet")
+        QTest::newRow((name + "nothing chosen yet").constData())
             << index << QString() << Open::File << Open::File << own;
         if (ForPlayLists(chooser))
-            QTest::newRow(name + "playlist without a file")
+            QTest::newRow((name + "playlist without a file").constData())
                 << index << QString() << Open::File << Open::New << QStringLiteral("lib");
         // The open choosers need no file open; the others need something to save.
         const bool opens = QByteArray(chooser.ObjectName).startsWith("Open");
-        QTest::newRow(name + "no file known")
+        QTest::newRow((name + "no file known").constData())
             << index << QString()
             << (chooser.ObjectName == QByteArray("OpenDialog_Archive") ? Open::None : Open::New)
             << (opens ? Open::None : Open::New) << QStringLiteral("~");

@@ -273,14 +273,15 @@ void OpenFilesTest::filesAndOptionsNotTakenAreRefused_data() {
     const QString notTaken = QStringLiteral("neither an archive nor a playlist");
     for (const bool remembered : {false, true}) {
         const QByteArray start = remembered ? "remembered archive, " : "nothing open, ";
-        QTest::newRow(start + "text file")
+        QTest::newRow((start + "text file").constData())
             << QStringLiteral("@/notes.txt") << notTaken << remembered;
-        QTest::newRow(start + "missing file of another type")
+        QTest::newRow((start + "missing file of another type").constData())
             << QStringLiteral("@/gone.doc") << notTaken << remembered;
-        QTest::newRow(start + "folder") << QStringLiteral("@") << notTaken << remembered;
-        QTest::newRow(start + "work file")
+        QTest::newRow((start + "folder").constData())
+            << QStringLiteral("@") << notTaken << remembered;
+        QTest::newRow((start + "work file").constData())
             << QStringLiteral("@/station.wrk") << QStringLiteral("orlamo-cli info") << remembered;
-        QTest::newRow(start + "unknown option")
+        QTest::newRow((start + "unknown option").constData())
             << QStringLiteral("--frobnicate") << QStringLiteral("Unknown option") << remembered;
     }
 }
@@ -351,9 +352,9 @@ void OpenFilesTest::savePromptsGuardTheOpen_data() {
     QTest::addColumn<bool>("opened");
     for (const bool playList : {false, true}) {
         const QByteArray kind = playList ? "playlist, " : "archive, ";
-        QTest::newRow(kind + "Cancel keeps the changes") << playList << 2 << false;
-        QTest::newRow(kind + "No drops them") << playList << 7 << true;
-        QTest::newRow(kind + "Yes saves them first") << playList << 6 << true;
+        QTest::newRow((kind + "Cancel keeps the changes").constData()) << playList << 2 << false;
+        QTest::newRow((kind + "No drops them").constData()) << playList << 7 << true;
+        QTest::newRow((kind + "Yes saves them first").constData()) << playList << 6 << true;
     }
 }
 

@@ -533,9 +533,9 @@ void WriteFaultsTest::faultKeepsThePreviousFile_data() {
     QTest::addColumn<Fault>("fault");
     for (const auto& [writer, name] : WriterNames) {
         const QByteArray row = name.toLatin1();
-        QTest::newRow(row + ": no fault") << writer << Fault::None;
-        QTest::newRow(row + ": read-only folder") << writer << Fault::ReadOnlyFolder;
-        QTest::newRow(row + ": file-size limit") << writer << Fault::FileSizeLimit;
+        QTest::newRow((row + ": no fault").constData()) << writer << Fault::None;
+        QTest::newRow((row + ": read-only folder").constData()) << writer << Fault::ReadOnlyFolder;
+        QTest::newRow((row + ": file-size limit").constData()) << writer << Fault::FileSizeLimit;
     }
 }
 
