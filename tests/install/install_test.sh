@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what a desktop needs of it: the programs, the
-# menu entry (validated), the icon in every size, the manual page, and the three file types as
+# menu entry (validated), the icon in every size, the manual pages, and the three file types as
 # shared-mime-info recognises them (by name, and the work file by its magic alone).
 # Usage: install_test.sh BUILD_DIR WITH_GUI(0|1) VERSION SOURCE_DIR. Exits 77 (skip) when a tool
 # is missing.
@@ -10,7 +10,7 @@ with_gui=$2
 version=$3
 source_dir=$4
 
-for tool in desktop-file-validate update-mime-database gio groff; do
+for tool in desktop-file-validate update-mime-database gio groff gzip; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool not found (scripts/install-deps.sh installs it)"
         exit 77
@@ -37,14 +37,20 @@ expect_file bin/orlamo-cli
 stray=$(cd "$prefix" && find . -type f \( -name '*.a' -o -name '*_test*' -o -name '*bench*' -o -path './include/*' \))
 [ -z "$stray" ] || fail "build-only files installed: $stray"
 
-# The manual page, with its version filled in, must format without warnings.
-page=share/man/man1/orlamo-cli.1
-expect_file "$page"
-if [ -f "$prefix/$page" ]; then
-    grep -q '@PROJECT_VERSION@' "$prefix/$page" && fail "$page: version not filled in"
-    warnings=$(groff -man -Tutf8 -ww -z "$prefix/$page" 2>&1)
+# The manual pages, gzipped, with the version filled in, must format without warnings.
+pages=(orlamo-cli)
+[ "$with_gui" = 1 ] && pages+=(orlamo)
+for name in "${pages[@]}"; do
+    page=share/man/man1/$name.1.gz
+    expect_file "$page"
+    [ -f "$prefix/$page" ] || continue
+    text=$(gzip -dc "$prefix/$page") || { fail "$page is not gzipped"; continue; }
+    grep -q '@PROJECT_VERSION@' <<<"$text" && fail "$page: version not filled in"
+    grep -q "^\.TH $(tr a-z A-Z <<<"$name") 1 .*\"Orlamo $version\"" <<<"$text" ||
+        fail "$page: no title line naming $name and Orlamo $version"
+    warnings=$(groff -man -Tutf8 -ww -z <<<"$text" 2>&1)
     [ -z "$warnings" ] || fail "$page: groff warnings: $warnings"
-fi
+done
 
 # The file types.
 mime_xml=share/mime/packages/orlamo.xml
