@@ -43,6 +43,8 @@ endif()
 set(ORLAMO_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orlamo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${ORLAMO_PACKAGE_DOC_DIR}
         COMPONENT Runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME orlamo COMPONENT Runtime)
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.Debian.in
                ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
 if(ORLAMO_GZIP)
