@@ -53,13 +53,14 @@ mkdir "$chroot_dir/src"
     tar --null -T - -cf -) | tar -xf - -C "$chroot_dir/src"
 
 mount -t proc proc "$chroot_dir/proc"
-echo "-- scripts/build-deb.sh in the chroot"
+echo "-- scripts/build-deb.sh in the chroot (its output in build-deb-chroot/build.log)"
+mkdir -p "$out_dir"
 start=$SECONDS
 chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    /bin/bash -c 'cd /src && scripts/build-deb.sh'
+    DEBIAN_FRONTEND=noninteractive /bin/bash -c 'cd /src && scripts/build-deb.sh' \
+    >"$out_dir/build.log" 2>&1 || { tail -n 60 "$out_dir/build.log" >&2; exit 1; }
 echo "   $((SECONDS - start)) s"
 
-mkdir -p "$out_dir"
 rm -f "$out_dir"/orlamo_*.deb
 cp "$chroot_dir"/src/build-deb/orlamo_*.deb "$out_dir/"
 ls "$out_dir"/orlamo_*.deb
