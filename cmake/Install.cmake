@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place: the two programs, the menu entry, the icon in the hicolor
-# theme, the file types and the manual page. Every rule belongs to the component "Runtime", the
+# theme, the file types and the manual pages. Every rule belongs to the component "Runtime", the
 # one the .deb packs, so libraries, tests and benchmarks never reach an installation.
 include(GNUInstallDirs)
 set(ORLAMO_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
@@ -20,7 +20,20 @@ endif()
 install(FILES ${ORLAMO_DATA_DIR}/orlamo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME orlamo.xml COMPONENT Runtime)
 
-# The manual page carries the project's version.
-configure_file(${PROJECT_SOURCE_DIR}/docs/orlamo-cli.1 ${PROJECT_BINARY_DIR}/docs/orlamo-cli.1 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/docs/orlamo-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT Runtime)
+# The manual pages carry the project's version and are installed gzipped, as man reads them and
+# as Debian wants them.
+find_program(ORLAMO_GZIP gzip)
+function(orlamo_install_manual page)
+    set(configured ${PROJECT_BINARY_DIR}/docs/${page})
+    configure_file(${PROJECT_SOURCE_DIR}/docs/${page} ${configured} @ONLY)
+    if(ORLAMO_GZIP)
+        # -n keeps the name and time out of the file: the same page gives the same bytes.
+        execute_process(COMMAND ${ORLAMO_GZIP} -9 -n -f -k ${configured} COMMAND_ERROR_IS_FATAL ANY)
+        set(configured ${configured}.gz)
+    endif()
+    install(FILES ${configured} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
+endfunction()
+orlamo_install_manual(orlamo-cli.1)
+if(TARGET orlamo)
+    orlamo_install_manual(orlamo.1)
+endif()

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orlamo needs to build, test and run, when any is missing.
+#   scripts/install-deps.sh            everything the README's commands and CI need
+#   scripts/install-deps.sh --package  only what scripts/build-deb.sh needs to build the package
 set -euo pipefail
 
-packages=(
+# The Release build and `cpack -G DEB`: dpkg-shlibdeps (dpkg-dev) names the libraries the
+# programs link, and CPack runs `file` on every installed file to find them.
+package_build=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-multimedia-dev
+    libsndfile1-dev libsamplerate0-dev
+    dpkg-dev file
+)
+# The tests, the examples and CI: xdg-mime with `mimetype` and gio name the file types in the
+# install test, lintian checks the package, debootstrap gives CI a clean Debian to build it in.
+tests_and_ci=(
     googletest libgtest-dev libbenchmark-dev
     sox espeak-ng python3 ffmpeg
     xvfb xauth
-    desktop-file-utils shared-mime-info libglib2.0-bin groff-base dpkg-dev
-    libsndfile1-dev libsamplerate0-dev
-    qt6-multimedia-dev
+    desktop-file-utils shared-mime-info libglib2.0-bin groff-base
+    xdg-utils libfile-mimeinfo-perl
+    lintian debootstrap
 )
+
+case "${1:-}" in
+"") packages=("${package_build[@]}" "${tests_and_ci[@]}") ;;
+--package) packages=("${package_build[@]}") ;;
+*)
+    echo "Usage: $0 [--package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "dialogs/HelpAbout_Form.h"
 
+#include "app/BuildInfo.h"
 #include "app/UiSeam.h"
 #include "model/Messages.h"
 
@@ -71,6 +72,15 @@ TForm_HelpAbout::TForm_HelpAbout(UiSeam& seam, QWidget* parent) : QDialog(parent
         MakeLabel(QStringLiteral("ElLbl_VersionNumber"), QString::fromLatin1(orlamo::VersionText),
                   QStringLiteral("Verdana"), 21, QColor(0, 0, 128), this);
 
+    // The program's own version and build date, which a bug report needs; selectable so that
+    // it can be copied.
+    PackageVersion = MakeLabel(QStringLiteral("ElLbl_PackageVersion"), PackageVersionText(),
+                               QStringLiteral("Verdana"), 12, QColor(0, 0, 128), this);
+    QFont plain = PackageVersion->font();
+    plain.setBold(false);
+    PackageVersion->setFont(plain);
+    PackageVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image"));
     picture->setAlignment(Qt::AlignCenter);
@@ -104,6 +114,7 @@ TForm_HelpAbout::TForm_HelpAbout(UiSeam& seam, QWidget* parent) : QDialog(parent
     body->setContentsMargins(8, 0, 8, 8);
     body->addWidget(productName);
     body->addWidget(VersionLabel, 0, Qt::AlignHCenter);
+    body->addWidget(PackageVersion, 0, Qt::AlignHCenter);
     body->addWidget(picture, 0, Qt::AlignHCenter);
     auto* makerRow = new QHBoxLayout;
     makerRow->addWidget(maker);
@@ -126,6 +137,10 @@ QString TForm_HelpAbout::MakerSiteText() {
 
 QUrl TForm_HelpAbout::MakerSiteUrl() {
     return QUrl(QStringLiteral("https://") + MakerSiteText() + QStringLiteral("/"));
+}
+
+QString TForm_HelpAbout::PackageVersionText() {
+    return QStringLiteral("Version " ORLAMO_VERSION ", built " ORLAMO_BUILD_DATE);
 }
 
 QString TForm_HelpAbout::VersionNumberText() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The about box: the product's name, its version, the maker and a link that opens the maker's
-// web site in the desktop's browser. OK and the close box both close it.
+// The about box: the product's name, its version and build, the maker and a link that opens the
+// maker's web site in the desktop's browser. OK and the close box both close it.
 
 #include <QDialog>
 #include <QString>
@@ -22,8 +22,12 @@ public:
     // The version label `ElLbl_VersionNumber`; refreshed from the program's version text each
     // time the box is shown.
     QString VersionNumberText() const;
+    // Beneath it, `ElLbl_PackageVersion`: the version `orlamo --version` prints and the date of
+    // the build, as "Version 1.0.0, built 2026-12-12".
+    static QString PackageVersionText();
 
     QLabel* ElLbl_VersionNumber() const { return VersionLabel; }
+    QLabel* ElLbl_PackageVersion() const { return PackageVersion; }
     QLabel* lblUrlLink() const { return UrlLink; }
     QPushButton* ElGraphicButton1() const { return OkButton; }
 
@@ -40,6 +44,7 @@ protected:
 private:
     UiSeam& Seam;
     QLabel* VersionLabel = nullptr;
+    QLabel* PackageVersion = nullptr;
     QLabel* UrlLink = nullptr;
     QPushButton* OkButton = nullptr;
 };

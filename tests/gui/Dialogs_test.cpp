@@ -12,6 +12,8 @@
 #include "dialogs/SETWavePath_Form.h"
 #include "formats/WaveInspector.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQueue>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -691,6 +694,32 @@ void DialogsTest::aboutShowsVersionAndOpensLink() {
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("Orlamo"));
 
+    // Beneath the version text, whole and inside the box: the version --version prints and the
+    // date of the build, so that a bug report names the build.
+    QLabel* build = about.findChild<QLabel*>(QStringLiteral("ElLbl_PackageVersion"));
+    QVERIFY(build);
+    QCOMPARE(build, about.ElLbl_PackageVersion());
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("^Version (\\S+), built (\\d{4}-\\d{2}-\\d{2})$"))
+            .match(build->text());
+    QVERIFY2(line.hasMatch(), qPrintable(build->text()));
+    QCOMPARE(line.captured(1), QStringLiteral(ORLAMO_VERSION));
+    const QDate built = QDate::fromString(line.captured(2), Qt::ISODate);
+    QVERIFY2(built.isValid() && built <= QDateTime::currentDateTimeUtc().date(),
+             qPrintable(line.captured(2)));
+    QVERIFY(build->isVisible());
+    QVERIFY(build->width() >= build->sizeHint().width());
+    QVERIFY(about.rect().contains(build->geometry()));
+    // Top to bottom: the name, the version text where it always stood, the build, the maker.
+    int above = -1;
+    for (const char* labelName :
+         {"ElLabel1", "ElLbl_VersionNumber", "ElLbl_PackageVersion", "ElLbl_Quorvel"}) {
+        auto* label = about.findChild<QLabel*>(QString::fromLatin1(labelName));
+        QVERIFY2(label && label->isVisible(), labelName);
+        QVERIFY2(label->geometry().top() > above, labelName);
+        above = label->geometry().bottom();
+    }
+
     // No browser: nothing is shown and the box stays open.
     Seam->OpenUrlResult = false;
     QTest::mouseClick(about.lblUrlLink(), Qt::LeftButton);
@@ -701,9 +730,11 @@ void DialogsTest::aboutShowsVersionAndOpensLink() {
     QTest::mouseClick(about.ElGraphicButton1(), Qt::LeftButton);
     QVERIFY(!about.isVisible());
 
-    // Shown a second time: the same box, the same version.
+    // Shown a second time: the same box, the same version and build.
+    const QString buildText = build->text();
     about.show();
     QCOMPARE(about.VersionNumberText(), QStringLiteral("V1.01 Build 02022010 "));
+    QCOMPARE(build->text(), buildText);
     QVERIFY(about.close());
     QVERIFY(!about.isVisible());
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what a desktop needs of it: the programs, the
-# menu entry (validated), the icon in every size, the manual page, and the three file types as
-# shared-mime-info recognises them (by name, and the work file by its magic alone).
+# menu entry (validated), the icon in every size, the manual pages, and the three file types as
+# xdg-mime names them (by name, and playlists and work files by their content alone).
 # Usage: install_test.sh BUILD_DIR WITH_GUI(0|1) VERSION SOURCE_DIR. Exits 77 (skip) when a tool
 # is missing.
 set -euo pipefail
@@ -10,7 +10,7 @@ with_gui=$2
 version=$3
 source_dir=$4
 
-for tool in desktop-file-validate update-mime-database gio groff; do
+for tool in desktop-file-validate update-mime-database gio groff gzip xdg-mime mimetype; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool not found (scripts/install-deps.sh installs it)"
         exit 77
@@ -37,14 +37,20 @@ expect_file bin/orlamo-cli
 stray=$(cd "$prefix" && find . -type f \( -name '*.a' -o -name '*_test*' -o -name '*bench*' -o -path './include/*' \))
 [ -z "$stray" ] || fail "build-only files installed: $stray"
 
-# The manual page, with its version filled in, must format without warnings.
-page=share/man/man1/orlamo-cli.1
-expect_file "$page"
-if [ -f "$prefix/$page" ]; then
-    grep -q '@PROJECT_VERSION@' "$prefix/$page" && fail "$page: version not filled in"
-    warnings=$(groff -man -Tutf8 -ww -z "$prefix/$page" 2>&1)
+# The manual pages, gzipped, with the version filled in, must format without warnings.
+pages=(orlamo-cli)
+[ "$with_gui" = 1 ] && pages+=(orlamo)
+for name in "${pages[@]}"; do
+    page=share/man/man1/$name.1.gz
+    expect_file "$page"
+    [ -f "$prefix/$page" ] || continue
+    text=$(gzip -dc "$prefix/$page") || { fail "$page is not gzipped"; continue; }
+    grep -q '@PROJECT_VERSION@' <<<"$text" && fail "$page: version not filled in"
+    grep -q "^\.TH $(tr a-z A-Z <<<"$name") 1 .*\"Orlamo $version\"" <<<"$text" ||
+        fail "$page: no title line naming $name and Orlamo $version"
+    warnings=$(groff -man -Tutf8 -ww -z <<<"$text" 2>&1)
     [ -z "$warnings" ] || fail "$page: groff warnings: $warnings"
-fi
+done
 
 # The file types.
 mime_xml=share/mime/packages/orlamo.xml
@@ -96,29 +102,61 @@ fi
 # The mime database as a desktop would build it once the package is installed: the system's
 # definitions beside ours, so a clash with a type the system knows (another *.pla) shows up here.
 data=$scratch/xdg
-mkdir -p "$data/mime/packages" "$scratch/files"
+mkdir -p "$data/mime/packages" "$scratch/files" "$scratch/run"
 cp /usr/share/mime/packages/*.xml "$data/mime/packages/" 2>/dev/null || true
 cp "$prefix/$mime_xml" "$data/mime/packages/"
-# No fsync: the database is thrown away with the scratch folder.
-export XDG_DATA_HOME=$data XDG_DATA_DIRS=$data GIO_USE_VFS=local PKGSYSTEM_ENABLE_FSYNC=0
+# Only the scratch database counts, whatever desktop or session this runs in. No fsync: the
+# database is thrown away with the scratch folder.
+export XDG_DATA_HOME=$data XDG_DATA_DIRS=$data XDG_RUNTIME_DIR=$scratch/run GIO_USE_VFS=local \
+    PKGSYSTEM_ENABLE_FSYNC=0
+unset KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID DESKTOP_SESSION
 update-mime-database "$data/mime"
 
 files=$scratch/files
-printf '[Version]\r\nVersionInfo=V1.01 Build 02022010 \r\n[Class]\r\nTotalClass=0\r\n' >"$files/station.arh"
-printf '[~Morning]\r\n1.FileName=open.wav\r\n1.Filepath=\r\n' >"$files/morning.pla"
-printf 'ORMN\013\000\000\000\000\000\000\000' >"$files/station.wrk"
-cp "$files/station.wrk" "$files/x.bin"
-cp "$files/station.wrk" "$files/image"
-content_type() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
-while read -r name expected; do
-    actual=$(content_type "$files/$name")
-    [ "$actual" = "$expected" ] || fail "$name is recognised as '$actual', expected $expected"
+arh='[Version]\r\nVersionInfo=V1.01 Build 02022010 \r\n[Class]\r\nTotalClass=1\r\nClassName0=Bells\r\n[~Bells]\r\n'
+pla='[~Morning]\r\n1.FileName=open.wav\r\n1.Filepath=\r\n'
+wrk='ORMN\013\000\000\000\000\000\000\000'
+while read -r name bytes; do
+    printf "$bytes" >"$files/$name"
+done <<FILES
+station.arh $arh
+noname-archive $arh
+morning.pla $pla
+blank-lines.pla \r\n\r\n$pla
+noname-playlist $pla
+noname-playlist-crlf \r\n$pla
+noname-playlist-lf \n\n\n[~Morning]\n1.FileName=open.wav\n
+other-player.pla \000\000\000\000iriver UMS PLA\000\000\000\000
+station.wrk $wrk
+x.bin $wrk
+noname-workfile $wrk
+FILES
+
+# xdg-mime asks gio on GNOME-like desktops and the shared-mime-info database through `mimetype`
+# elsewhere; the two settle a clash of names differently (gio looks at the content, `mimetype`
+# takes the heavier name), so both are checked. A type of "-" is not asked of that way.
+query() { XDG_CURRENT_DESKTOP=$1 xdg-mime query filetype "$2" 2>&1; }
+while read -r name by_gio by_mimetype; do
+    for desktop in GNOME X-Generic; do
+        expected=$by_gio
+        [ "$desktop" = X-Generic ] && expected=$by_mimetype
+        [ "$expected" = - ] && continue
+        actual=$(query "$desktop" "$files/$name")
+        [ "$actual" = "$expected" ] ||
+            fail "xdg-mime ($desktop) names $name '$actual', expected $expected"
+    done
 done <<TABLE
-station.arh application/x-orlamo-archive
-morning.pla application/x-orlamo-playlist
-station.wrk application/x-orlamo-workfile
-x.bin application/x-orlamo-workfile
-image application/x-orlamo-workfile
+station.arh          application/x-orlamo-archive  application/x-orlamo-archive
+noname-archive       text/plain                    text/plain
+morning.pla          application/x-orlamo-playlist application/x-orlamo-playlist
+blank-lines.pla      application/x-orlamo-playlist application/x-orlamo-playlist
+noname-playlist      application/x-orlamo-playlist application/x-orlamo-playlist
+noname-playlist-crlf application/x-orlamo-playlist application/x-orlamo-playlist
+noname-playlist-lf   application/x-orlamo-playlist application/x-orlamo-playlist
+other-player.pla     audio/x-iriver-pla            -
+station.wrk          application/x-orlamo-workfile application/x-orlamo-workfile
+x.bin                application/x-orlamo-workfile application/x-orlamo-workfile
+noname-workfile      application/x-orlamo-workfile application/x-orlamo-workfile
 TABLE
 
 if [ "$failures" -ne 0 ]; then
