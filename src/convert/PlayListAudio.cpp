@@ -109,7 +109,9 @@ AudioReport CheckPlayListAudio(const PlayList& list, const AudioCheckSettings& s
                 {AudioFindingKind::NearSilent,
                  slot.Slot,
                  label + ": near-silent, no sample reaches the silence threshold of " +
-                     Fixed(threshold, 1) + " dBFS (peak " + Fixed(a.SamplePeakDbfs(), 1) + " dBFS)",
+                     Fixed(threshold, 1) + " dBFS" +
+                     (a.SamplePeak > 0 ? " (peak " + Fixed(a.SamplePeakDbfs(), 1) + " dBFS)"
+                                       : std::string(" (every sample is zero)")),
                  {{"sample_peak_dbfs", a.SamplePeakDbfs()}, {"threshold_dbfs", threshold}}});
             continue; // its loudness and silences say nothing more
         }
