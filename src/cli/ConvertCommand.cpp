@@ -114,7 +114,7 @@ void PrintFixes(std::ostream& out, const SoundFixes& fixes, const ConversionResu
             << DecimalText(
                    std::round(static_cast<double>(result.TrimmedTrailingFrames) * 1000 / rate))
             << " ms after it, keeping " << DecimalText(fixes.TrimMarginMs) << " ms\n";
-    if (fixes.Normalise != Normalisation::None && result.GainDb != 0) {
+    if (result.Normalised) {
         out << "  normalised to ";
         if (fixes.Normalise == Normalisation::Peak)
             out << DecimalText(fixes.TargetPeakDbfs) << " dBFS peak";

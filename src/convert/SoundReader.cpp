@@ -113,8 +113,11 @@ bool SoundReader::Open(const std::string& path) {
         info.channels = 1;
         info.format =
             SF_FORMAT_RAW | (bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE);
-        if (view.File)
-            Source->File = sf_open_virtual(&io, SFM_READ, &info, &view);
+        if (!view.File) {
+            Problem = path + ": the file cannot be read";
+            return false;
+        }
+        Source->File = sf_open_virtual(&io, SFM_READ, &info, &view);
     } else {
         Source->File = sf_open(path.c_str(), SFM_READ, &info);
     }

@@ -340,6 +340,7 @@ std::string FindGain(ConvertedStream& stream, std::uint32_t rate, const SoundFix
         !problem.empty())
         return problem;
     const WaveAnalysis measured = analyser.Finish();
+    const std::size_t notesBefore = result.Notes.size();
     const double peakRoom = fixes.TargetPeakDbfs - measured.SamplePeakDbfs();
     double gainDb = 0;
     if (measured.SamplePeak <= 0) {
@@ -356,6 +357,7 @@ std::string FindGain(ConvertedStream& stream, std::uint32_t rate, const SoundFix
             result.GainLimitedByPeak = true;
         }
     }
+    result.Normalised = result.Notes.size() == notesBefore;
     result.GainDb = gainDb;
     shaping.Gain = static_cast<float>(DbToLevel(gainDb));
     return {};

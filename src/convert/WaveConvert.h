@@ -72,6 +72,7 @@ struct ConversionResult {
     std::int64_t FramesWritten = 0;
 
     double RemovedDcOffset = 0;     // the mean subtracted, full scale 1.0
+    bool Normalised = false;        // the gain below was found and applied
     double GainDb = 0;              // the gain of the normalisation
     bool GainLimitedByPeak = false; // the loudness asked for would have passed the peak
     std::int64_t TrimmedLeadingFrames = 0;

@@ -88,13 +88,15 @@ TEST(SoundFixes, ConvertedWavesMeasureAsAsked) {
         const WaveAnalysis a = AnalyseWave(out);
         ASSERT_TRUE(a.Ok) << a.Message;
         const double step = c.RateIndex == 0 ? 0.3 : LevelToleranceDb;
-        if (!std::isnan(c.PeakDbfs))
+        if (!std::isnan(c.PeakDbfs)) {
             EXPECT_NEAR(a.SamplePeakDbfs(), c.PeakDbfs, step) << c.Name;
+        }
         if (!std::isnan(c.LoudnessLufs)) {
             EXPECT_NEAR(a.LoudnessLufs, c.LoudnessLufs, step) << c.Name;
             EXPECT_LE(a.SamplePeakDbfs(), -1 + step) << c.Name;
-            if (HaveTool("ffmpeg"))
+            if (HaveTool("ffmpeg")) {
                 EXPECT_NEAR(*FfmpegLoudness(out), c.LoudnessLufs, 0.5) << c.Name;
+            }
         }
         const double sample = 1000.0 / WaveRateTable[static_cast<std::size_t>(c.RateIndex)];
         // Resampling smears the edges of the sound by a few samples.
@@ -124,6 +126,7 @@ TEST(SoundFixes, LoudnessLimitedByThePeak) {
     const ConversionResult result =
         ConvertWave(dir / "click.wav", dir / "out.wav", 4, LoudnessAt(-16, -2));
     ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_TRUE(result.Normalised);
     EXPECT_TRUE(result.GainLimitedByPeak);
     EXPECT_NEAR(result.GainDb, 20 * std::log10(std::pow(10, -2.0 / 20) / 0.5), 0.01);
     const WaveAnalysis a = AnalyseWave(dir / "out.wav");
@@ -167,6 +170,7 @@ TEST(SoundFixes, SilentWaveConvertedUnchangedWithNotes) {
         ASSERT_TRUE(result.Ok) << result.Message;
         EXPECT_EQ(result.FramesWritten, 8000);
         EXPECT_EQ(result.GainDb, 0);
+        EXPECT_FALSE(result.Normalised);
         EXPECT_EQ(result.Notes, (std::vector<std::string>{
                                     "the sound is silent throughout; it was not trimmed",
                                     "the sound is silent throughout; it was not normalised"}));
