@@ -169,7 +169,7 @@ public:
         return {};
     }
 
-    // The next samples, or 0 at the end and on a failure (ProblemText() then says which).
+    // The next samples, or 0 at the end and on a failure (Problem() then says which).
     std::size_t Next(const float*& samples) {
         while (!Finished) {
             if (!Resampler) {
