@@ -11,6 +11,7 @@ namespace orlamo {
 namespace {
 
 constexpr std::size_t BlockSamples = 8192;
+constexpr std::int64_t UnknownLength = std::int64_t{1} << 48;
 
 // Gathers the columns and the regions while the analyser measures the same samples.
 class EnvelopeBuilder : public SoundRunObserver {
@@ -19,9 +20,12 @@ public:
                     const EnvelopeSettings& settings)
         : Envelope(envelope), MaxColumns(static_cast<std::size_t>(std::max(1, settings.Columns))),
           MinSilentFrames(static_cast<std::int64_t>(settings.MinSilentRegionMs * rate / 1000.0)) {
+        // A stream that does not know its length announces none or the largest count there is:
+        // the columns then start a frame wide and widen as the frames come.
         const auto columns = static_cast<std::int64_t>(MaxColumns);
+        const bool known = expectedFrames > 0 && expectedFrames < UnknownLength;
         Envelope.FramesPerColumn =
-            std::max<std::int64_t>(1, (expectedFrames + columns - 1) / columns);
+            known ? std::max<std::int64_t>(1, (expectedFrames + columns - 1) / columns) : 1;
         Envelope.Columns.reserve(MaxColumns);
     }
 

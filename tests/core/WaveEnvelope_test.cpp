@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace orlamo;
@@ -154,4 +155,29 @@ TEST(WaveEnvelope, CacheKeyedByPathSizeAndTime) {
     EXPECT_EQ(cache.Get(path, coarse), kept);
     cache.Clear();
     EXPECT_EQ(cache.Size(), 0u);
+}
+
+// A stream that does not know its length (a FLAC file written to a pipe) announces the largest
+// count there is: the columns start a frame wide and widen as the frames come, staying within
+// twice the columns asked for.
+TEST(WaveEnvelope, StreamOfUnknownLength) {
+    if (!HaveTool("sox"))
+        GTEST_SKIP() << "sox is not installed";
+    TempDir dir;
+    const std::string path = dir / "piped.flac";
+    const std::string command = "sox -D -r 8000 -n -b 16 -t raw - synth 3 sine 440 gain -6 | "
+                                "sox -t raw -r 8000 -e signed -b 16 -c 1 - -t flac - | cat > '" +
+                                path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EnvelopeSettings settings;
+    settings.Columns = 100;
+    const WaveEnvelope envelope = ComputeWaveEnvelope(path, settings);
+    ASSERT_TRUE(envelope.Ok) << envelope.Message;
+    EXPECT_EQ(envelope.Levels.Frames, 24000);
+    EXPECT_EQ(envelope.FramesPerColumn, 128); // doubled from 1 until 24000 frames fit
+    EXPECT_EQ(envelope.Columns.size(), 188u); // 24000 / 128, rounded up
+    const auto loudest = std::max_element(
+        envelope.Columns.begin(), envelope.Columns.end(),
+        [](const EnvelopeColumn& a, const EnvelopeColumn& b) { return a.Max < b.Max; });
+    EXPECT_NEAR(loudest->Max, 0.5, 0.01);
 }
