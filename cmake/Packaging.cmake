@@ -34,7 +34,7 @@ if(ORLAMO_DPKG_SHLIBDEPS)
 else()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
            ", libqt6widgets6, libqt6gui6, libqt6core6, libqt6multimedia6, libsndfile1,"
-           " libsamplerate0, libstdc++6,"
+           " libsamplerate0, libebur128-1, libstdc++6,"
            " libc6")
 endif()
 

@@ -2,6 +2,7 @@
 // deserves a look.
 
 #include "analysis/Completeness.h"
+#include "cli/CheckAudio.h"
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -16,7 +17,7 @@ namespace orlamo::cli {
 namespace {
 
 constexpr std::string_view CheckUsage =
-    "Usage: orlamo-cli check [--json] PLAYLIST.pla [ARCHIVE.arh]\n"
+    "Usage: orlamo-cli check [--json] [SOUND OPTIONS] PLAYLIST.pla [ARCHIVE.arh]\n"
     "\n"
     "Reports what would stop the playlist's compile: a wave file that is missing, refused or\n"
     "too large, or sound data too large together for a work file; and what deserves a look:\n"
@@ -25,8 +26,15 @@ constexpr std::string_view CheckUsage =
     "Neither file stores data sizes, so a wave changed since it was placed is seen by the\n"
     "editor only; with an archive, each slot's size is compared with the archive's voice of the\n"
     "same full path, both measured now.\n"
+    "The sound of every slot is measured too, and what deserves a look is reported without\n"
+    "stopping a compile: samples clipped at full scale, a loudness far from the playlist's\n"
+    "median, long silence before or after the sound, a wave near-silent as a whole.\n"
     "\n"
-    "  --json   print one JSON document\n"
+    "  --json                      print one JSON document, with the measured values\n"
+    "  --loudness-spread LU        report a slot this far from the median loudness (3)\n"
+    "  --max-silence MS            report leading or trailing silence longer than this (300)\n"
+    "  --silence-threshold DBFS    below this level a sample is silence (-40)\n"
+    "  --no-audio                  read headers only; no sound findings\n"
     "\n"
     "Exit status: 0 nothing stops a compile, 1 something would (or a file cannot be read),\n"
     "2 usage error.\n";
@@ -47,7 +55,8 @@ void TakeSizesFromArchive(PlayList& list, const Library& library) {
     }
 }
 
-void PrintJson(std::ostream& out, const PlayList& list, const CompletenessReport& report) {
+void PrintJson(std::ostream& out, const PlayList& list, const CompletenessReport& report,
+               const AudioCheckOptions& audioOptions, const AudioReport& audio) {
     JsonArray findings;
     for (const CompletenessFinding& finding : report.Findings) {
         JsonArray slots;
@@ -63,16 +72,19 @@ void PrintJson(std::ostream& out, const PlayList& list, const CompletenessReport
             json.AddPath("full_path", list.Slot(finding.Slots.front()).FullPath);
         findings.AddRaw(json.Text());
     }
-    out << JsonObject()
-               .Add("playlist", list.Name)
-               .Add("used_slots", list.UsedSlotCount())
-               .Add("stops_compile", report.StopsCompile())
-               .AddRaw("findings", findings.Text())
-               .Text()
-        << "\n";
+    AddAudioFindingsJson(findings, audio);
+    JsonObject document;
+    document.Add("playlist", list.Name)
+        .Add("used_slots", list.UsedSlotCount())
+        .Add("stops_compile", report.StopsCompile())
+        .AddRaw("findings", findings.Text());
+    if (audioOptions.Enabled)
+        document.AddRaw("audio", AudioJson(audio, audioOptions.Settings));
+    out << document.Text() << "\n";
 }
 
-void PrintText(std::ostream& out, const PlayList& list, const CompletenessReport& report) {
+void PrintText(std::ostream& out, const PlayList& list, const CompletenessReport& report,
+               const AudioReport& audio) {
     out << "PlayList: " << list.Name << " (" << list.UsedSlotCount() << " used slots)\n";
     int stopping = 0;
     for (const CompletenessFinding& finding : report.Findings) {
@@ -83,24 +95,29 @@ void PrintText(std::ostream& out, const PlayList& list, const CompletenessReport
         }
         out << "\n";
     }
-    if (report.Findings.empty())
+    const std::size_t count = report.Findings.size() + PrintAudioFindings(out, audio);
+    if (count == 0)
         out << "Nothing to report\n";
     else
-        out << report.Findings.size()
-            << (report.Findings.size() == 1 ? " finding, " : " findings, ") << stopping
+        out << count << (count == 1 ? " finding, " : " findings, ") << stopping
             << " would stop a compile\n";
 }
 
 } // namespace
 
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLine line = ParseCommandLine(args, {"--json"}, {});
+    std::set<std::string> flags = AudioCheckFlags();
+    flags.insert("--json");
+    const CommandLine line = ParseCommandLine(args, flags, AudioCheckValued());
     if (line.Help) {
         out << CheckUsage;
         return ExitOk;
     }
     if (!line.Problem.empty())
         return UsageError(err, CheckUsage, line.Problem);
+    AudioCheckOptions audioOptions;
+    if (std::string problem = ReadAudioCheckOptions(line, audioOptions); !problem.empty())
+        return UsageError(err, CheckUsage, problem);
     if (line.Positional.empty() || line.Positional.size() > 2)
         return UsageError(err, CheckUsage,
                           "check takes one playlist file and, if wanted, one archive file");
@@ -117,10 +134,12 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     const CompletenessReport report = CheckPlayList(*list, library ? &*library : nullptr);
+    const AudioReport audio =
+        audioOptions.Enabled ? CheckPlayListAudio(*list, audioOptions.Settings) : AudioReport();
     if (line.Has("--json"))
-        PrintJson(out, *list, report);
+        PrintJson(out, *list, report, audioOptions, audio);
     else
-        PrintText(out, *list, report);
+        PrintText(out, *list, report, audio);
     return report.StopsCompile() ? ExitRefused : ExitOk;
 }
 

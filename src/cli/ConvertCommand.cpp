@@ -1,12 +1,15 @@
 // orlamo-cli convert: makes a wave the module takes out of one it does not (stereo, another
-// sample size or rate, another sound file format): mono, resampled, 16-bit or 8-bit at 8000 Hz.
+// sample size or rate, another sound file format): mono, resampled, 16-bit or 8-bit at 8000 Hz;
+// on the way, if asked, without DC offset, trimmed of silence and normalised.
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/DecimalOption.h"
 #include "convert/WaveConvert.h"
 #include "formats/WaveInspector.h"
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -16,7 +19,7 @@ namespace orlamo::cli {
 namespace {
 
 constexpr std::string_view ConvertUsage =
-    "Usage: orlamo-cli convert IN -o OUT.wav [--rate R] [--bits 8|16] [--force]\n"
+    "Usage: orlamo-cli convert IN -o OUT.wav [--rate R] [--bits 8|16] [FIXES] [--force]\n"
     "\n"
     "Converts a sound file into a wave the module takes: the channels mixed down to mono,\n"
     "resampled to the nearest accepted rate at or below the original (8000 Hz for lower rates)\n"
@@ -28,6 +31,18 @@ constexpr std::string_view ConvertUsage =
     "                44100 or 48000\n"
     "  --bits 8|16   the sample size; 8 bits only at 8000 Hz\n"
     "  --force       replace OUT.wav when it exists\n"
+    "\n"
+    "Fixes, each judged on the converted sound:\n"
+    "  --remove-dc                 subtract the DC offset (the mean sample)\n"
+    "  --normalise peak|loudness   bring the peak to --peak, or the loudness to --loudness\n"
+    "                              with the peak kept at or below --peak\n"
+    "  --peak DBFS                 the peak (-1); alone it means --normalise peak\n"
+    "  --loudness LUFS             the integrated loudness (-16); alone it means\n"
+    "                              --normalise loudness\n"
+    "  --trim                      cut leading and trailing silence, keeping a margin\n"
+    "  --trim-margin MS            the silence kept before and after the sound (50);\n"
+    "                              implies --trim\n"
+    "  --silence-threshold DBFS    below this level a sample is silence (-40)\n"
     "\n"
     "Exit status: 0 converted, 1 refused or failed (nothing written), 2 usage error.\n";
 
@@ -54,10 +69,73 @@ long long PlainNumber(const std::string& text) {
     return std::stoll(text);
 }
 
+// Reads the fixes; empty on success, else the usage problem.
+std::string ReadFixes(const CommandLine& line, SoundFixes& fixes) {
+    fixes.RemoveDcOffset = line.Has("--remove-dc");
+    fixes.TrimSilence = line.Has("--trim") || line.Values.count("--trim-margin") != 0;
+    const bool peak = line.Values.count("--peak") != 0;
+    const bool loudness = line.Values.count("--loudness") != 0;
+    if (line.Values.count("--normalise") != 0) {
+        const std::string mode = line.Value("--normalise");
+        if (mode != "peak" && mode != "loudness")
+            return "--normalise takes peak or loudness, not '" + mode + "'";
+        fixes.Normalise = mode == "peak" ? Normalisation::Peak : Normalisation::Loudness;
+        if (fixes.Normalise == Normalisation::Peak && loudness)
+            return "--loudness has no use with --normalise peak";
+    } else if (loudness) {
+        fixes.Normalise = Normalisation::Loudness;
+    } else if (peak) {
+        fixes.Normalise = Normalisation::Peak;
+    }
+    if (!fixes.TrimSilence && line.Values.count("--silence-threshold") != 0)
+        return "--silence-threshold has a use only with --trim";
+    for (const std::string& problem : {
+             ReadDecimalOption(line, "--peak", -60, 0, "dBFS", fixes.TargetPeakDbfs),
+             ReadDecimalOption(line, "--loudness", -70, 0, "LUFS", fixes.TargetLoudnessLufs),
+             ReadDecimalOption(line, "--trim-margin", 0, 10000, "ms", fixes.TrimMarginMs),
+             ReadDecimalOption(line, "--silence-threshold", -120, -1, "dBFS",
+                               fixes.SilenceThresholdDbfs),
+         })
+        if (!problem.empty())
+            return problem;
+    return {};
+}
+
+// What the fixes did, a line each.
+void PrintFixes(std::ostream& out, const SoundFixes& fixes, const ConversionResult& result) {
+    const double rate = WaveRateTable[static_cast<std::size_t>(result.RateIndex)];
+    if (fixes.RemoveDcOffset)
+        out << "  removed a DC offset of " << DecimalText(result.RemovedDcOffset) << "\n";
+    if (fixes.TrimSilence && (result.TrimmedLeadingFrames > 0 || result.TrimmedTrailingFrames > 0))
+        out << "  trimmed "
+            << DecimalText(
+                   std::round(static_cast<double>(result.TrimmedLeadingFrames) * 1000 / rate))
+            << " ms of silence before the sound and "
+            << DecimalText(
+                   std::round(static_cast<double>(result.TrimmedTrailingFrames) * 1000 / rate))
+            << " ms after it, keeping " << DecimalText(fixes.TrimMarginMs) << " ms\n";
+    if (result.Normalised) {
+        out << "  normalised to ";
+        if (fixes.Normalise == Normalisation::Peak)
+            out << DecimalText(fixes.TargetPeakDbfs) << " dBFS peak";
+        else if (result.GainLimitedByPeak)
+            out << "a peak of " << DecimalText(fixes.TargetPeakDbfs) << " dBFS (the loudness of "
+                << DecimalText(fixes.TargetLoudnessLufs) << " LUFS would pass it)";
+        else
+            out << DecimalText(fixes.TargetLoudnessLufs) << " LUFS";
+        out << ", a gain of " << DecimalText(std::round(result.GainDb * 100) / 100) << " dB\n";
+    }
+    for (const std::string& note : result.Notes)
+        out << "  " << note << "\n";
+}
+
 } // namespace
 
 int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLine line = ParseCommandLine(args, {"--force"}, {"-o", "--rate", "--bits"});
+    const CommandLine line =
+        ParseCommandLine(args, {"--force", "--remove-dc", "--trim"},
+                         {"-o", "--rate", "--bits", "--normalise", "--peak", "--loudness",
+                          "--trim-margin", "--silence-threshold"});
     if (line.Help) {
         out << ConvertUsage;
         return ExitOk;
@@ -86,6 +164,9 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return UsageError(err, ConvertUsage, "--bits takes 8 or 16, not '" + text + "'");
         bits = text == "8" ? 8 : 16;
     }
+    SoundFixes fixes;
+    if (std::string problem = ReadFixes(line, fixes); !problem.empty())
+        return UsageError(err, ConvertUsage, problem);
     if (bits == 8 && rate >= 0 && rate != 8000)
         return UsageError(err, ConvertUsage,
                           "the module takes 8-bit samples at 8000 Hz only, not at " +
@@ -117,7 +198,7 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }
-    const ConversionResult result = ConvertWave(input, output, rateIndex);
+    const ConversionResult result = ConvertWave(input, output, rateIndex, fixes);
     if (!result.Ok) {
         err << "orlamo-cli: " << result.Message << "\n";
         return ExitRefused;
@@ -126,6 +207,7 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
     out << "Converted " << input << " (" << SourceText(source) << ") to " << output << ": "
         << RateIndexText(result.RateIndex) << " mono, rate index " << result.RateIndex << ", "
         << result.DataSize << " bytes, " << (written.Accepted() ? written.PlayTime : "?") << " s\n";
+    PrintFixes(out, fixes, result);
     return ExitOk;
 }
 
