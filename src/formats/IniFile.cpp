@@ -1,9 +1,7 @@
 #include "formats/IniFile.h"
 
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace orlamo {
 
@@ -28,6 +26,23 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Takes the next line off the text. CR LF, LF and a CR alone each end a line, so that files
+// written with any of the three conventions read the same.
+std::string_view NextLine(std::string_view& text) {
+    const auto end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+        const std::string_view line = text;
+        text = {};
+        return line;
+    }
+    const std::string_view line = text.substr(0, end);
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crLf ? 2 : 1));
+    return line;
+}
+
 std::string Folded(std::string_view text) {
     std::string folded(text);
     for (char& c : folded)
@@ -39,13 +54,11 @@ std::string Folded(std::string_view text) {
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument document;
     std::optional<std::size_t> current;
+    // Editors on Windows put a byte-order mark before UTF-8 text; it is no part of the first line.
+    if (text.starts_with(Utf8ByteOrderMark))
+        text.remove_prefix(Utf8ByteOrderMark.size());
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line = Trim(line);
+        const std::string_view line = Trim(NextLine(text));
         if (line.empty())
             continue;
 
@@ -59,8 +72,10 @@ IniDocument IniDocument::Parse(std::string_view text) {
             current = document.AllSections.size() - 1;
             continue;
         }
-        if (!current)
+        if (!current) {
+            ++document.DroppedLines;
             continue;
+        }
         const auto equals = line.find('=');
         IniEntry entry;
         if (equals == std::string_view::npos) {
@@ -117,26 +132,6 @@ std::string IniDocument::Serialize() const {
         }
     }
     return text;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    // fopen accepts a folder on some systems and only the read fails; refuse it up front.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string contents;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return contents;
 }
 
 } // namespace orlamo
