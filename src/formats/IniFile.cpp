@@ -53,6 +53,7 @@ std::string Folded(std::string_view text) {
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument document;
+    document.Indexed = false;
     std::optional<std::size_t> current;
     // Editors on Windows put a byte-order mark before UTF-8 text; it is no part of the first line.
     if (text.starts_with(Utf8ByteOrderMark))
@@ -67,8 +68,6 @@ IniDocument IniDocument::Parse(std::string_view text) {
             const std::string name(Trim(line.substr(1, close - 1)));
             // A header met again starts a section of its own, so that nothing after it is lost.
             document.AllSections.push_back(IniSection{name, {}});
-            document.KeyIndexes.emplace_back();
-            document.SectionIndex.try_emplace(Folded(name), document.AllSections.size() - 1);
             current = document.AllSections.size() - 1;
             continue;
         }
@@ -84,15 +83,21 @@ IniDocument IniDocument::Parse(std::string_view text) {
             entry.Key = std::string(Trim(line.substr(0, equals)));
             entry.Value = std::string(Unquote(Trim(line.substr(equals + 1))));
         }
-        document.AddEntry(*current, std::move(entry));
+        document.AllSections[*current].Entries.push_back(std::move(entry));
     }
     return document;
 }
 
-void IniDocument::AddEntry(std::size_t section, IniEntry entry) {
-    auto& entries = AllSections[section].Entries;
-    KeyIndexes[section].try_emplace(Folded(entry.Key), entries.size());
-    entries.push_back(std::move(entry));
+void IniDocument::BuildIndexes() {
+    SectionIndex.clear();
+    KeyIndexes.assign(AllSections.size(), Index{});
+    for (std::size_t i = 0; i < AllSections.size(); ++i) {
+        SectionIndex.try_emplace(Folded(AllSections[i].Name), i);
+        const auto& entries = AllSections[i].Entries;
+        for (std::size_t j = 0; j < entries.size(); ++j)
+            KeyIndexes[i].try_emplace(Folded(entries[j].Key), j);
+    }
+    Indexed = true;
 }
 
 IniSection& IniDocument::SectionFor(std::string_view name, Index*& keys) {
@@ -107,6 +112,8 @@ IniSection& IniDocument::SectionFor(std::string_view name, Index*& keys) {
 
 void IniDocument::WriteValue(std::string_view section, std::string_view key,
                              std::string_view value) {
+    if (!Indexed)
+        BuildIndexes();
     Index* keys = nullptr;
     IniSection& target = SectionFor(section, keys);
     const auto found = keys->find(Folded(key));

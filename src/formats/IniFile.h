@@ -42,14 +42,16 @@ public:
 
 private:
     // Letter-case-blind lookups, so that writing many keys stays linear. A name or key that occurs
-    // twice is found at its first place, as replacing "the" key means the first one.
+    // twice is found at its first place, as replacing "the" key means the first one. A parsed
+    // document gets them at its first write only: reading never looks a key up.
     using Index = std::unordered_map<std::string, std::size_t>;
     IniSection& SectionFor(std::string_view name, Index*& keys);
-    void AddEntry(std::size_t section, IniEntry entry);
+    void BuildIndexes();
 
     std::vector<IniSection> AllSections;
     Index SectionIndex;
     std::vector<Index> KeyIndexes; // one per section, parallel to AllSections
+    bool Indexed = true;
     std::size_t DroppedLines = 0;
 };
 
