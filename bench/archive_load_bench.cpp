@@ -5,6 +5,7 @@
 #include "formats/ArchiveFile.h"
 #include "formats/IniFile.h"
 #include "formats/WaveInspector.h"
+#include "formats/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,7 +120,7 @@ BENCHMARK(BM_InspectWaveFile)->Unit(benchmark::kMillisecond);
 void BM_ParseArchiveText(benchmark::State& state) {
     const auto text = orlamo::ReadWholeFile(Fixture().ArchivePath);
     for (auto _ : state) {
-        auto document = orlamo::IniDocument::Parse(*text);
+        auto document = orlamo::IniDocument::Parse(text.Bytes);
         benchmark::DoNotOptimize(document);
     }
     PerVoice(state);

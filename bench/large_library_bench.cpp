@@ -1,13 +1,17 @@
 // Large libraries: an archive of 50,000 voices in 20 bins and an archive whose one bin holds
 // 20,000 voices, every voice with a wave file of its own. Times loading and saving them, filling a
 // playlist from the large bin and compiling it, and reading every wave header alone (the floor
-// loading stands on). Peak memory is measured in a fresh process per operation (this program run
+// loading stands on). Then 100,000 bins of one voice each against 100,000 voices in one bin (the
+// voices share the 50,000 waves), to show that loading grows with the voices, not with the bins
+// squared. Peak memory is measured in a fresh process per operation (this program run
 // again with --measure; it includes loading the archive the operation needs), so that one
 // benchmark's memory never shows in another's figure.
 //
 // Targets: loading takes at most twice the header scan ("x_headers" in wall-clock time,
 // "x_headers_cpu" in processor time, each the best run against the best scan); peak memory stays
-// below 200 MB ("peak_MB"; "baseline_MB" is the same process doing nothing).
+// below 200 MB ("peak_MB"; "baseline_MB" is the same process doing nothing). 100,000 bins of one
+// voice each load within twice the time of 100,000 voices in one bin ("x_one_bin", wall-clock,
+// best against best; "x_one_bin_cpu" in processor time).
 
 #include "formats/ArchiveFile.h"
 #include "formats/PlayListFile.h"
@@ -40,6 +44,7 @@ namespace fs = std::filesystem;
 constexpr int LargeBins = 20;
 constexpr int VoicesPerLargeBin = 2500; // 50,000 voices in all
 constexpr int BigBinVoices = 20000;
+constexpr int ScalingVoices = 100000; // in as many bins, or in one
 
 std::string Le16(std::uint16_t v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
@@ -79,7 +84,8 @@ public:
             for (int v = 0; v < VoicesPerLargeBin; ++v) {
                 const fs::path wave =
                     Root / "wave" / ("b" + std::to_string(b) + "-v" + std::to_string(v) + ".wav");
-                std::ofstream(wave, std::ios::binary) << PromptWave(200 + 2 * (v % 200));
+                std::ofstream(wave, std::ios::binary)
+                    << PromptWave(static_cast<std::uint32_t>(200 + 2 * (v % 200)));
                 WavePaths.push_back(wave.string());
                 voices.push_back(Voice(wave, b, v));
             }
@@ -118,6 +124,47 @@ private:
 LargeLibraries& Libraries() {
     static LargeLibraries libraries;
     return libraries;
+}
+
+// The same 100,000 voices once in 100,000 bins of one voice each, once in a single bin. Made on
+// first use, beside the large libraries' waves.
+struct BinScaling {
+    BinScaling() {
+        const auto& waves = Libraries().WavePaths;
+        auto voice = [&](int v) {
+            return Voice(waves[static_cast<std::size_t>(v) % waves.size()], 0, v);
+        };
+        orlamo::Library manyBins;
+        manyBins.SetArchiveNode("Many bins");
+        for (int v = 0; v < ScalingVoices; ++v)
+            manyBins.AddBin("Bin " + std::to_string(v + 1), {voice(v)});
+        ManyBinsPath = (Libraries().Root / "manybins.arh").string();
+        Save(ManyBinsPath, manyBins);
+
+        orlamo::Library oneBin;
+        oneBin.SetArchiveNode("One bin");
+        std::vector<orlamo::WAVE_DPTR> voices;
+        for (int v = 0; v < ScalingVoices; ++v)
+            voices.push_back(voice(v));
+        oneBin.AddBin("Everything", std::move(voices));
+        OneBinPath = (Libraries().Root / "onebin.arh").string();
+        Save(OneBinPath, oneBin);
+    }
+
+    std::string ManyBinsPath;
+    std::string OneBinPath;
+
+private:
+    static void Save(const std::string& path, const orlamo::Library& library) {
+        const auto saved = orlamo::SaveArchive(path, library);
+        if (!saved.Ok)
+            throw std::runtime_error(saved.Message);
+    }
+};
+
+BinScaling& Scaling() {
+    static BinScaling scaling;
+    return scaling;
 }
 
 orlamo::Library LoadWhole(const std::string& path, int voices) {
@@ -324,6 +371,41 @@ void BM_CompileFromBin20k(benchmark::State& state) {
     ReportMemory(state, "compile", Libraries().BigBinPath, BigBinVoices);
 }
 BENCHMARK(BM_CompileFromBin20k)->Unit(benchmark::kMillisecond);
+
+// The best of three loads of an archive.
+Seconds BestLoadSeconds(const std::string& path, int voices) {
+    Seconds best{1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        const Seconds load = Timed([&] { benchmark::DoNotOptimize(LoadWhole(path, voices)); });
+        best = {std::min(best.Wall, load.Wall), std::min(best.Cpu, load.Cpu)};
+    }
+    return best;
+}
+
+void BM_LoadOneBin100k(benchmark::State& state) {
+    const std::string& path = Scaling().OneBinPath;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadWhole(path, ScalingVoices));
+    ReportMemory(state, "load", path, ScalingVoices);
+}
+BENCHMARK(BM_LoadOneBin100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadManyBins100k(benchmark::State& state) {
+    // Against the same voices in one bin, both at their best.
+    const Seconds oneBin = BestLoadSeconds(Scaling().OneBinPath, ScalingVoices);
+    const std::string& path = Scaling().ManyBinsPath;
+    Seconds best{1e9, 1e9};
+    for (auto _ : state) {
+        const Seconds load =
+            Timed([&] { benchmark::DoNotOptimize(LoadWhole(path, ScalingVoices)); });
+        best = {std::min(best.Wall, load.Wall), std::min(best.Cpu, load.Cpu)};
+    }
+    state.counters["one_bin_ms"] = oneBin.Wall * 1000;
+    state.counters["x_one_bin"] = best.Wall / oneBin.Wall;
+    state.counters["x_one_bin_cpu"] = best.Cpu / oneBin.Cpu;
+    ReportMemory(state, "load", path, ScalingVoices);
+}
+BENCHMARK(BM_LoadManyBins100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,11 +1,11 @@
-// The archive reader over any file, and `orlamo-cli list` over the same file. A library read from
-// it that can be written again must read back the same: the text written a second time is the
-// text written the first time.
+// The archive reader over any file, and `orlamo-cli list` and `check` over the same file. A file
+// the reader refuses is refused by the commands too; a library read from it that can be written
+// again must read back the same: the text written a second time is the text written the first
+// time. A byte-order mark in front changes nothing the reader takes from the file.
 
 #include "checks/FuzzChecks.h"
 #include "cli/Cli.h"
 #include "formats/ArchiveFile.h"
-#include "formats/Paths.h"
 
 #include <sstream>
 
@@ -13,31 +13,19 @@ namespace orlamo::fuzz {
 
 namespace {
 
-// A text the file carries back unchanged: no blanks at its ends, not wholly in quotes.
-bool Stable(const std::string& text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    if (!text.empty() && (blank(text.front()) || blank(text.back())))
-        return false;
-    return !(text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-             text.back() == text.front());
-}
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
-// Texts the file carries back unchanged; the folder stored is what the path held before the
-// file name, so any path the reader made reads back the same. Not so a group that names its file
-// twice after an empty folder: its path keeps the first name, relative to the working folder,
-// and the folder stored for it is relative, which a reader takes from the file's own folder.
-bool StableVoice(const WAVE_DPTR& voice) {
-    return Stable(voice.FileName) && Stable(voice.VoiceName) && Stable(voice.Descripition) &&
-           Stable(StoredFolder(voice.FullPath, voice.FileName)) &&
-           !IsRelativeFolder(StoredFolder(voice.FullPath, voice.FileName));
+// What the reader made of a file, as text: the refusal, or the library as it would be written.
+std::string Outcome(const ArchiveLoadResult& loaded) {
+    return loaded.Loaded() ? ArchiveText(loaded.Archive) : "refused";
 }
 
 bool StableLibrary(const Library& library) {
-    if (!Stable(library.ArchiveName()))
+    if (!TextReadsBack(library.ArchiveName()))
         return false;
     for (const auto& bin : library.AllBins())
         for (const auto& voice : bin.Voices)
-            if (!StableVoice(voice))
+            if (!ReadsBackTheSame(voice))
                 return false;
     return true;
 }
@@ -47,11 +35,30 @@ bool StableLibrary(const Library& library) {
 void CheckArchiveInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = WriteScratchFile("input.arh", data, size);
     const ArchiveLoadResult first = LoadArchive(path);
-    Require(first.Loaded(), "an existing .arh file always loads");
-    Require(first.Archive.HasArchive(), "a loaded library has an archive node");
+    Require(first.Loaded() || first.Message == path + " is not an archive file",
+            "an existing .arh file loads or is refused as no archive");
+    Require(first.Loaded() == first.Archive.HasArchive(),
+            "a loaded library has an archive node, a refused one none");
+
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // Under the same name, for a file naming no archive is named after itself.
+    if (!bytes.starts_with(ByteOrderMark)) {
+        ReplaceFile(path, ByteOrderMark + bytes);
+        Require(Outcome(LoadArchive(path)) == Outcome(first),
+                "a byte-order mark in front changes nothing");
+        ReplaceFile(path, bytes);
+    }
 
     std::ostringstream out, err;
     const int listed = cli::Run({"list", "--json", path}, out, err);
+    if (!first.Loaded()) {
+        Require(listed == cli::ExitRefused, "list refuses a file the reader refuses");
+        const std::string list = (ScratchFolder() / "for-archive.pla").string();
+        ReplaceFile(list, "");
+        Require(cli::Run({"check", list, path}, out, err) == cli::ExitRefused,
+                "check refuses a file the reader refuses");
+        return;
+    }
     Require(listed == cli::ExitOk || listed == cli::ExitRefused, "list ends with a plain status");
 
     if (!ArchiveStoreProblem(first.Archive).empty() || !StableLibrary(first.Archive))

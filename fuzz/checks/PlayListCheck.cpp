@@ -1,11 +1,14 @@
-// The playlist reader over any file, and `orlamo-cli list`, `check` and `slotmap` over the same
-// file. A playlist read from it that can be written again must read back the same.
+// The playlist reader over any file, and `orlamo-cli list`, `check`, `slotmap` and `compile` over
+// the same file. A file the reader refuses is refused by every command, which writes nothing; a
+// playlist read from it that can be written again must read back the same. A byte-order mark in
+// front, or CR alone for every CR LF, changes nothing the reader takes from the file.
 
 #include "checks/FuzzChecks.h"
 #include "cli/Cli.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -13,24 +16,46 @@ namespace orlamo::fuzz {
 
 namespace {
 
-bool Stable(const std::string& text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    if (!text.empty() && (blank(text.front()) || blank(text.back())))
-        return false;
-    return !(text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-             text.back() == text.front());
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+// What the reader made of a file, as text: the refusal, or the playlist as it would be written.
+std::string Outcome(const PlayListReadResult& read) {
+    return read.ReadFailed ? "refused" : PlayListText(read.List.Name, read.List.AllSlots());
 }
 
-// Texts the file carries back unchanged; the folder stored is what the path held before the
-// file name, so any path the reader made reads back the same. Not so a group that names its file
-// twice after an empty folder: its path keeps the first name, relative to the working folder,
-// and the folder stored for it is relative, which a reader takes from the file's own folder.
-// Nor a file name that starts with a drive ("a:b.wav"), which the reader takes as a folder.
-bool StableSlot(const WAVE_DPTR& slot) {
-    return Stable(slot.FileName) && Stable(slot.VoiceName) && Stable(slot.Descripition) &&
-           Stable(StoredFolder(slot.FullPath, slot.FileName)) &&
-           !IsRelativeFolder(StoredFolder(slot.FullPath, slot.FileName)) &&
-           FileNamePart(slot.FileName) == slot.FileName;
+// The outcome of other bytes under the same name, for the name and folder play their part.
+std::string OutcomeOf(const std::string& path, const std::string& bytes) {
+    ReplaceFile(path, bytes);
+    return Outcome(ReadPlayListFile(path));
+}
+
+std::string CrLfAsCr(std::string_view text) {
+    std::string changed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        changed += text[i];
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return changed;
+}
+
+void CheckRefusal(const std::string& path, const PlayListReadResult& read) {
+    Require(read.Message == path + " is not a playlist file" ||
+                read.Message.starts_with("Unable to read " + path),
+            "a refused playlist says why");
+    Require(read.List.UsedSlotCount() == 0 && read.List.TotalSize() == 0,
+            "a refused playlist holds no slot");
+    const std::string output = FreshScratchSubfolder("refused") + "/out";
+    std::ostringstream out, err;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", "--json", path},
+          {"check", "--json", path},
+          {"slotmap", "--format", "h", path, "-o", output + ".h"},
+          {"compile", path, "-o", output + ".wrk"}})
+        Require(cli::Run(command, out, err) == cli::ExitRefused,
+                "every command refuses a file the reader refuses");
+    Require(std::filesystem::is_empty(std::filesystem::path(output).parent_path()),
+            "a command that refuses its playlist writes nothing");
 }
 
 } // namespace
@@ -38,9 +63,22 @@ bool StableSlot(const WAVE_DPTR& slot) {
 void CheckPlayListInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = WriteScratchFile("input.pla", data, size);
     const PlayListReadResult first = ReadPlayListFile(path);
-    Require(first.FileFound && !first.ReadFailed, "an existing file is read");
+    Require(first.FileFound, "an existing file is found");
     Require(first.List.AllSlots().size() == static_cast<std::size_t>(PlayListSlots),
             "a playlist read has 245 slots");
+
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string outcome = Outcome(first);
+    if (!bytes.starts_with(ByteOrderMark))
+        Require(OutcomeOf(path, ByteOrderMark + bytes) == outcome,
+                "a byte-order mark in front changes nothing");
+    Require(OutcomeOf(path, CrLfAsCr(bytes)) == outcome, "CR alone reads as CR LF");
+    ReplaceFile(path, bytes);
+
+    if (first.ReadFailed) {
+        CheckRefusal(path, first);
+        return;
+    }
     std::int64_t total = 0;
     for (int n = 1; n <= PlayListSlots; ++n) {
         const WAVE_DPTR& slot = first.List.Slot(n);
@@ -67,15 +105,19 @@ void CheckPlayListInput(const std::uint8_t* data, std::size_t size) {
     const auto& slots = first.List.AllSlots();
     if (!PlayListStoreProblem(first.List.Name, slots).empty())
         return;
+    // Beyond what every voice needs, a slot's file name must hold no drive ("a:b.wav"), which the
+    // reader would take as a folder.
     for (const auto& slot : slots)
-        if (!StableSlot(slot))
+        if (!IsEmptySlot(slot) &&
+            (!ReadsBackTheSame(slot) || FileNamePart(slot.FileName) != slot.FileName))
             return;
     const std::string text = PlayListText(first.List.Name, slots);
     FreshScratchSubfolder("again");
     const std::string again = WriteScratchFile(
         "again/input.pla", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const PlayListReadResult second = ReadPlayListFile(again);
-    Require(second.Warnings.empty(), "a written playlist reads without warnings");
+    Require(!second.ReadFailed && second.Warnings.empty(),
+            "a written playlist reads without warnings");
     Require(PlayListText(second.List.Name, second.List.AllSlots()) == text,
             "a written playlist reads back the same");
 }

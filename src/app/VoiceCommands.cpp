@@ -297,6 +297,12 @@ void TFormMain::ActTool_PlayWavExecute() {
         PlaySlots({row + 1});
         return;
     }
+    // A path holding a NUL names no file; the player would be handed the file named before it.
+    if (record->FullPath.find('\0') != std::string::npos) {
+        ShowTextMessage(QStringLiteral("Not Found ") + FromCore(record->FileName),
+                        QStringLiteral("ERROR"), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
     // The voice's own file, wherever it lies; the wave folder may have changed since it was added.
     const QString path = FromCore(record->FullPath);
     QString player = qEnvironmentVariable(PlayerVariable);

@@ -2,7 +2,9 @@
 
 #include "cli/Commands.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <ostream>
 
 namespace orlamo::cli {
@@ -17,6 +19,22 @@ std::string Usage() {
             "\nRun 'orlamo-cli COMMAND --help' for a command's options.\n"
             "Exit status: 0 success, 1 refused input or failed check, 2 usage error.\n";
     return text;
+}
+
+// Runs one command. Running out of memory or any other failure thrown ends the command with a
+// message and exit 1, never with an abort; the files it was writing are removed as it unwinds.
+int RunCommand(const CommandEntry& entry, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+    try {
+        return entry.Handler(args, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "orlamo-cli: out of memory\n";
+    } catch (const std::exception& failure) {
+        err << "orlamo-cli: " << failure.what() << "\n";
+    } catch (...) {
+        err << "orlamo-cli: the command failed\n";
+    }
+    return ExitRefused;
 }
 
 int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -36,7 +54,7 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     for (const auto& entry : AllCommands())
         if (command == entry.Name)
-            return entry.Handler(rest, out, err);
+            return RunCommand(entry, rest, out, err);
     err << "orlamo-cli: unknown command '" << command << "'\n\n" << Usage();
     return ExitUsage;
 }

@@ -32,6 +32,11 @@ std::optional<Library> LoadArchiveArgument(const std::string& path, std::ostream
     ArchiveLoadResult loaded = LoadArchive(path);
     for (const std::string& warning : loaded.Warnings)
         err << "orlamo-cli: " << path << ": " << warning << "\n";
+    if (loaded.Result == ArchiveLoadResult::Status::ReadFailed) {
+        // The message names the file itself.
+        err << "orlamo-cli: " << loaded.Message << "\n";
+        return std::nullopt;
+    }
     if (!loaded.Loaded()) {
         const std::string text =
             loaded.MessageId != 0 ? ResString(loaded.MessageId) : loaded.Message;

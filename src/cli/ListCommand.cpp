@@ -5,18 +5,18 @@
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileArguments.h"
 #include "cli/Json.h"
 #include "formats/ArchiveFile.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
 #include "formats/WaveInspector.h"
+#include "formats/WholeFile.h"
 #include "model/Messages.h"
 
-#include <filesystem>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
-#include <system_error>
 
 namespace orlamo::cli {
 
@@ -31,7 +31,8 @@ constexpr std::string_view ListUsage =
     "\n"
     "  --json   print one JSON document\n"
     "\n"
-    "Exit status: 0 listed, 1 wrong file type, missing or unreadable file, 2 usage error.\n";
+    "Exit status: 0 listed, 1 wrong file type, missing or unreadable file, or a file that is not\n"
+    "an archive or playlist, 2 usage error.\n";
 
 struct VoiceStatus {
     std::string Name;    // "ok", "missing" or "refused"
@@ -42,8 +43,7 @@ VoiceStatus StatusOf(const WAVE_DPTR& voice) {
     const WaveInspection inspection = InspectWaveFile(voice.FullPath);
     if (inspection.Accepted())
         return {"ok", {}};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(voice.FullPath, error))
+    if (!IsPlainFile(voice.FullPath))
         return {"missing", {}};
     return {"refused", inspection.Message};
 }
@@ -83,16 +83,10 @@ void PrintVoiceText(std::ostream& out, const WAVE_DPTR& voice, const VoiceStatus
 }
 
 int ListArchive(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    const ArchiveLoadResult loaded = LoadArchive(path);
-    for (const std::string& warning : loaded.Warnings)
-        err << "orlamo-cli: " << path << ": " << warning << "\n";
-    if (!loaded.Loaded()) {
-        const std::string text =
-            loaded.MessageId != 0 ? ResString(loaded.MessageId) : loaded.Message;
-        err << "orlamo-cli: " << path << ": " << (text.empty() ? "nothing to read" : text) << "\n";
+    const std::optional<Library> loaded = LoadArchiveArgument(path, err);
+    if (!loaded)
         return ExitRefused;
-    }
-    const Library& library = loaded.Archive;
+    const Library& library = *loaded;
     if (json) {
         out << "{\"archive\": " << JsonString(library.ArchiveName()) << ", \"bins\": [";
         for (int b = 0; b < library.BinCount(); ++b) {
@@ -134,18 +128,10 @@ std::string CapacityJson(const PlayListCapacity& capacity) {
 }
 
 int ListPlayList(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    const PlayListReadResult read = ReadPlayListFile(path);
-    if (!read.FileFound) {
-        err << "orlamo-cli: " << path << ": " << ResString(MessageId::NotFoundFile) << "\n";
+    const std::optional<PlayList> read = ReadPlayListArgument(path, err);
+    if (!read)
         return ExitRefused;
-    }
-    if (read.ReadFailed) {
-        err << "orlamo-cli: " << read.Message << "\n";
-        return ExitRefused;
-    }
-    for (const std::string& warning : read.Warnings)
-        err << "orlamo-cli: " << path << ": " << warning << "\n";
-    const PlayList& list = read.List;
+    const PlayList& list = *read;
     if (json) {
         out << "{\"playlist\": " << JsonString(list.Name)
             << ", \"used_slots\": " << list.UsedSlotCount()

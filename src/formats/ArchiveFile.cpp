@@ -4,12 +4,15 @@
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/VoiceWave.h"
+#include "formats/WholeFile.h"
 #include "model/Messages.h"
 
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace orlamo {
 
@@ -45,7 +48,7 @@ void ReadVoiceSection(const IniSection& section, std::vector<WAVE_DPTR>& voices,
         if (field == "FileName") {
             voice.FileName = value;
         } else if (field == "Filepath") {
-            voice.FullPath = ResolveFolder(value, archiveFolder) + voice.FileName;
+            voice.FullPath = ResolveFilePath(value, voice.FileName, archiveFolder);
             InspectVoiceWave(voice, result.LastInspected);
         } else if (field == "VoiceName") {
             voice.VoiceName = value;
@@ -68,11 +71,48 @@ ArchiveLoadResult Refusal(ArchiveLoadResult::Status status, int messageId) {
     return result;
 }
 
-ArchiveLoadResult ReadFailure(const std::string& path) {
+ArchiveLoadResult ReadFailure(std::string message) {
     ArchiveLoadResult result;
     result.Result = ArchiveLoadResult::Status::ReadFailed;
-    result.Message = "Unable to read " + path;
+    result.Message = std::move(message);
     return result;
+}
+
+// The bins by name, so that each voice section finds its bin at once however many bins there are.
+// Bins are indexed as the "Class" sections add them: a voice section finds only the bins named
+// before it, and of two bins with one name the first.
+class BinIndex {
+public:
+    std::optional<int> Find(const Library& library, std::string_view name) {
+        for (; Indexed < library.BinCount(); ++Indexed)
+            Positions.try_emplace(library.BinAt(Indexed).Name, Indexed);
+        const auto found = Positions.find(name);
+        return found == Positions.end() ? std::nullopt : std::optional<int>(found->second);
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> Positions;
+    int Indexed = 0;
+};
+
+// Whether the text holds an archive at all: a "Version" or a "Class" section. A file of some
+// other kind (a playlist, a work file, text in UTF-16) has neither, and reading it would give an
+// empty archive that a save would write over the file.
+bool HoldsArchive(const IniDocument& document) {
+    for (const auto& section : document.Sections())
+        if (section.Name == "Version" || section.Name == "Class")
+            return true;
+    return false;
+}
+
+bool HoldsNothing(const IniDocument& document) {
+    return document.Sections().empty() && document.LinesBeforeFirstSection() == 0;
 }
 
 std::string LineBreakProblem(std::string_view what) {
@@ -92,17 +132,24 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (error)
-        return ReadFailure(path);
+        return ReadFailure("Unable to read " + path);
     if (!exists)
         return Refusal(Status::NotFound, MessageId::NotFoundFile);
-    const auto text = ReadWholeFile(path);
-    if (!text)
-        return ReadFailure(path);
+    const WholeFile text = ReadWholeFile(path);
+    if (!text.Ok())
+        return ReadFailure(WholeFileProblem(path, text));
+    const IniDocument document = IniDocument::Parse(text.Bytes);
+    // An empty file reads as an archive without bins; a file holding text none of which is an
+    // archive's is refused.
+    if (!HoldsNothing(document) && !HoldsArchive(document))
+        return ReadFailure(path + " is not an archive file");
 
     ArchiveLoadResult result;
     result.Result = Status::Loaded;
+    if (const std::size_t dropped = document.LinesBeforeFirstSection(); dropped != 0)
+        result.Warnings.push_back(DroppedLinesWarning(dropped));
     const std::string archiveFolder = FolderPart(path);
-    const IniDocument document = IniDocument::Parse(*text);
+    BinIndex bins;
     for (const auto& section : document.Sections()) {
         if (section.Name == "Version")
             continue;
@@ -111,7 +158,7 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
             continue;
         }
         const auto bin = section.Name.starts_with('~')
-                             ? result.Archive.FindBin(std::string_view(section.Name).substr(1))
+                             ? bins.Find(result.Archive, std::string_view(section.Name).substr(1))
                              : std::nullopt;
         if (!bin) {
             result.Warnings.push_back(

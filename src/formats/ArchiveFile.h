@@ -17,22 +17,27 @@ struct ArchiveLoadResult {
         NoFileName, // the path has no file-name part: nothing to do, nothing to say
         WrongType,  // extension not exactly ".arh": message 2004
         NotFound,   // no file at the path: message 2201
-        ReadFailed, // the file exists but cannot be read: "Unable to read %s"
+        // The file exists but cannot be read ("Unable to read %s", with the reason when it is
+        // too large), or holds text that is no archive ("%s is not an archive file").
+        ReadFailed,
     };
     Status Result = Status::NotFound;
     int MessageId = 0;   // 2004 or 2201 where the status has one, else 0
-    std::string Message; // the text to show: that message's text, or "Unable to read <path>"
+    std::string Message; // the text to show: that message's text, or why the file was not read
     Library Archive;     // the library read (only when Loaded)
     std::optional<LastWave> LastInspected; // results of the last voice whose wave was accepted
-    // What the file held that the library could not take (sections naming no bin, an incomplete
-    // last voice, no archive name); the library is read all the same.
+    // What the file held that the library could not take (lines before the first section,
+    // sections naming no bin, an incomplete last voice, no archive name); the library is read
+    // all the same.
     std::vector<std::string> Warnings;
 
     bool Loaded() const { return Result == Status::Loaded; }
 };
 
-// Reads the file at path. A "Filepath" that is a relative folder is taken from the archive's own
-// folder. Voices whose wave is missing or refused are kept, with size 0, no time and code 0.
+// Reads the file at path. A "Filepath" that is a relative or an empty folder is taken from the
+// archive's own folder. Voices whose wave is missing or refused are kept, with size 0, no time and
+// code 0. An empty file is an archive without bins; a file with text but neither a "Version" nor a
+// "Class" section is refused, so that nothing reads it as an empty archive and saves that over it.
 ArchiveLoadResult LoadArchive(const std::string& path);
 // The file text SaveArchive writes for the library (stream form, for tests).
 std::string ArchiveText(const Library& library);

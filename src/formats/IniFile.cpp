@@ -1,9 +1,7 @@
 #include "formats/IniFile.h"
 
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace orlamo {
 
@@ -28,6 +26,23 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Takes the next line off the text. CR LF, LF and a CR alone each end a line, so that files
+// written with any of the three conventions read the same.
+std::string_view NextLine(std::string_view& text) {
+    const auto end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+        const std::string_view line = text;
+        text = {};
+        return line;
+    }
+    const std::string_view line = text.substr(0, end);
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crLf ? 2 : 1));
+    return line;
+}
+
 std::string Folded(std::string_view text) {
     std::string folded(text);
     for (char& c : folded)
@@ -38,14 +53,13 @@ std::string Folded(std::string_view text) {
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument document;
+    document.Indexed = false;
     std::optional<std::size_t> current;
+    // Editors on Windows put a byte-order mark before UTF-8 text; it is no part of the first line.
+    if (text.starts_with(Utf8ByteOrderMark))
+        text.remove_prefix(Utf8ByteOrderMark.size());
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line = Trim(line);
+        const std::string_view line = Trim(NextLine(text));
         if (line.empty())
             continue;
 
@@ -54,13 +68,13 @@ IniDocument IniDocument::Parse(std::string_view text) {
             const std::string name(Trim(line.substr(1, close - 1)));
             // A header met again starts a section of its own, so that nothing after it is lost.
             document.AllSections.push_back(IniSection{name, {}});
-            document.KeyIndexes.emplace_back();
-            document.SectionIndex.try_emplace(Folded(name), document.AllSections.size() - 1);
             current = document.AllSections.size() - 1;
             continue;
         }
-        if (!current)
+        if (!current) {
+            ++document.DroppedLines;
             continue;
+        }
         const auto equals = line.find('=');
         IniEntry entry;
         if (equals == std::string_view::npos) {
@@ -69,15 +83,21 @@ IniDocument IniDocument::Parse(std::string_view text) {
             entry.Key = std::string(Trim(line.substr(0, equals)));
             entry.Value = std::string(Unquote(Trim(line.substr(equals + 1))));
         }
-        document.AddEntry(*current, std::move(entry));
+        document.AllSections[*current].Entries.push_back(std::move(entry));
     }
     return document;
 }
 
-void IniDocument::AddEntry(std::size_t section, IniEntry entry) {
-    auto& entries = AllSections[section].Entries;
-    KeyIndexes[section].try_emplace(Folded(entry.Key), entries.size());
-    entries.push_back(std::move(entry));
+void IniDocument::BuildIndexes() {
+    SectionIndex.clear();
+    KeyIndexes.assign(AllSections.size(), Index{});
+    for (std::size_t i = 0; i < AllSections.size(); ++i) {
+        SectionIndex.try_emplace(Folded(AllSections[i].Name), i);
+        const auto& entries = AllSections[i].Entries;
+        for (std::size_t j = 0; j < entries.size(); ++j)
+            KeyIndexes[i].try_emplace(Folded(entries[j].Key), j);
+    }
+    Indexed = true;
 }
 
 IniSection& IniDocument::SectionFor(std::string_view name, Index*& keys) {
@@ -92,6 +112,8 @@ IniSection& IniDocument::SectionFor(std::string_view name, Index*& keys) {
 
 void IniDocument::WriteValue(std::string_view section, std::string_view key,
                              std::string_view value) {
+    if (!Indexed)
+        BuildIndexes();
     Index* keys = nullptr;
     IniSection& target = SectionFor(section, keys);
     const auto found = keys->find(Folded(key));
@@ -117,26 +139,6 @@ std::string IniDocument::Serialize() const {
         }
     }
     return text;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    // fopen accepts a folder on some systems and only the read fails; refuse it up front.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string contents;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return contents;
 }
 
 } // namespace orlamo

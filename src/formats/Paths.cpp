@@ -65,4 +65,19 @@ std::string ResolveFolder(std::string_view folder, std::string_view baseFolder) 
     return resolved;
 }
 
+std::string ResolveFilePath(std::string_view folder, std::string_view fileName,
+                            std::string_view baseFolder) {
+    if (folder.empty() && fileName.empty())
+        return {};
+    std::string path;
+    if (!folder.empty()) {
+        path = ResolveFolder(folder, baseFolder);
+    } else if (!baseFolder.empty()) {
+        path = baseFolder;
+        if (!IsSeparator(path.back()))
+            path += '/';
+    }
+    return path + std::string(fileName);
+}
+
 } // namespace orlamo

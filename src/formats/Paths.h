@@ -21,5 +21,10 @@ bool IsRelativeFolder(std::string_view folder);
 std::string StoredFolder(std::string_view fullPath, std::string_view fileName);
 // A relative folder resolved against base (a folder ending in its separator); others unchanged.
 std::string ResolveFolder(std::string_view folder, std::string_view baseFolder);
+// The full path a file entry names: folder + fileName, where a relative or an empty folder is
+// taken from baseFolder (the folder of the file the entry was read from), so that the entry names
+// the same file wherever the program runs. Empty when both folder and file name are.
+std::string ResolveFilePath(std::string_view folder, std::string_view fileName,
+                            std::string_view baseFolder);
 
 } // namespace orlamo

@@ -4,7 +4,9 @@
 #include "formats/IniFile.h"
 #include "formats/Paths.h"
 #include "formats/VoiceWave.h"
+#include "formats/WholeFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -28,7 +30,7 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
         if (suffix == "FileName") {
             slot.FileName = FileNamePart(value);
         } else if (suffix == "Filepath") {
-            slot.FullPath = ResolveFolder(value, listFolder) + slot.FileName;
+            slot.FullPath = ResolveFilePath(value, slot.FileName, listFolder);
             // An empty slot has no wave to measure.
             if (!slot.FileName.empty())
                 InspectVoiceWave(slot, result.LastInspected);
@@ -57,6 +59,26 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
 std::string LineBreakProblem(std::string_view what) {
     return std::string(what) + " holds a line break, which a playlist file cannot store.";
 }
+
+bool IsPlayListField(std::string_view field) {
+    return field == "FileName" || field == "Filepath" || field == "VoiceName" ||
+           field == "Descripition";
+}
+
+// Whether the text holds no playlist: lines that are not blank, none of them an entry of the first
+// section with a playlist's field name. Another kind of file (an archive, a work file, text in
+// UTF-16) reads so; an empty file or a lone section header does not.
+bool HoldsNoPlayList(const IniDocument& document) {
+    const auto& sections = document.Sections();
+    const bool unreadText = document.LinesBeforeFirstSection() != 0 ||
+                            (!sections.empty() && !sections.front().Entries.empty());
+    if (!unreadText)
+        return false;
+    return sections.empty() ||
+           std::none_of(
+               sections.front().Entries.begin(), sections.front().Entries.end(),
+               [](const IniEntry& entry) { return IsPlayListField(KeyFieldName(entry.Key)); });
+}
 } // namespace
 
 std::string PlayListNameFromPath(const std::string& path) {
@@ -72,14 +94,21 @@ PlayListReadResult ReadPlayListFile(const std::string& path) {
     if (!exists && !error)
         return result;
     result.FileFound = true;
-    const auto text = ReadWholeFile(path);
-    if (!text) {
+    const WholeFile text = ReadWholeFile(path);
+    if (!text.Ok()) {
         result.ReadFailed = true;
-        result.Message = "Unable to read " + path;
+        result.Message = WholeFileProblem(path, text);
         return result;
     }
     // Only the first section is read; its name is not used.
-    const IniDocument document = IniDocument::Parse(*text);
+    const IniDocument document = IniDocument::Parse(text.Bytes);
+    if (HoldsNoPlayList(document)) {
+        result.ReadFailed = true;
+        result.Message = path + " is not a playlist file";
+        return result;
+    }
+    if (const std::size_t dropped = document.LinesBeforeFirstSection(); dropped != 0)
+        result.Warnings.push_back(DroppedLinesWarning(dropped));
     if (!document.Sections().empty())
         result.List.SetSlots(ReadSlots(document.Sections().front(), FolderPart(path), result));
     return result;

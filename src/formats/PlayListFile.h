@@ -11,17 +11,25 @@
 namespace orlamo {
 
 struct PlayListReadResult {
-    bool FileFound = false;  // something is at the path (a missing file reads as no slots at all)
-    bool ReadFailed = false; // it is there but cannot be read (a folder, no permission)
-    std::string Message;     // "Unable to read <path>" when ReadFailed
-    PlayList List;           // always 245 slots, named after the file
+    bool FileFound = false; // something is at the path (a missing file reads as no slots at all)
+    // It is there but cannot be read (a folder, a pipe, no permission, too large), or it holds
+    // text that is no playlist.
+    bool ReadFailed = false;
+    std::string
+        Message; // when ReadFailed: "Unable to read <path>", "<path> is not a playlist file"
+
+    PlayList List;                         // always 245 slots, named after the file
     std::optional<LastWave> LastInspected; // results of the last slot whose wave was accepted
-    std::vector<std::string> Warnings; // groups dropped: after slot 245, or incomplete at the end
+    // Lines not read: before the first section, groups after slot 245, an incomplete last group.
+    std::vector<std::string> Warnings;
 };
 
 // Reads the first section's entries four by four into slots 1, 2, ... by their position. Fewer
-// groups are completed with empty slots. A relative "Filepath" is taken from the playlist's own
-// folder. An occupied slot whose wave is missing or refused gets size 0, no time and code 0.
+// groups are completed with empty slots. A relative or empty "Filepath" is taken from the
+// playlist's own folder. An occupied slot whose wave is missing or refused gets size 0, no time
+// and code 0. An empty file, or one of blank lines and section headers alone, gives 245 empty
+// slots; a file holding text of which no line is a playlist entry is refused, so that nothing
+// reads it as an empty playlist and saves that over it.
 PlayListReadResult ReadPlayListFile(const std::string& path);
 // The playlist's name taken from a path: the file name up to its first ".".
 std::string PlayListNameFromPath(const std::string& path);

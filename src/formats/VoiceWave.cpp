@@ -25,4 +25,9 @@ bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+std::string DroppedLinesWarning(std::size_t lines) {
+    return "The file begins with " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " outside any section; " + (lines == 1 ? "it was" : "they were") + " not read.";
+}
+
 } // namespace orlamo

@@ -5,6 +5,8 @@
 #include "model/WaveRecord.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace orlamo {
 
@@ -19,5 +21,8 @@ std::string_view KeyFieldName(std::string_view key);
 
 // Whether a text would break the line it is written on.
 bool HoldsLineBreak(std::string_view text);
+
+// The reader's warning for lines that stood before the first section, which nothing reads.
+std::string DroppedLinesWarning(std::size_t lines);
 
 } // namespace orlamo

@@ -272,6 +272,9 @@ WaveInspection Inspect(ByteSource& source) {
 } // namespace
 
 WaveInspection InspectWaveFile(const std::string& path) {
+    // The system would open the file named by the text before a NUL, which is not this path.
+    if (path.find('\0') != std::string::npos)
+        return Refused(WaveRefusal::FileNotFound);
     // Non-blocking so that a named pipe cannot hang the open; regular files ignore the flag.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)

@@ -36,8 +36,9 @@ struct WaveInspection {
 };
 
 // Reads only the headers: a missing path, a folder or anything but a regular file gives
-// "E:01 - File not found"; a file that is not RIFF/WAVE, has no fmt chunk of at least 16 bytes
-// before its data chunk, or ends inside its fmt fields gives "E:02 - Illegal file format".
+// "E:01 - File not found", as does a path holding a NUL byte; a file that is not RIFF/WAVE, has no
+// fmt chunk of at least 16 bytes before its data chunk, or ends inside its fmt fields gives "E:02 -
+// Illegal file format".
 WaveInspection InspectWaveFile(const std::string& path);
 // The same inspection over bytes already in memory (for fuzzing and tests).
 WaveInspection InspectWaveBytes(const unsigned char* data, std::size_t size);

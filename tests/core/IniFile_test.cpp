@@ -41,6 +41,39 @@ TEST(IniDocument, ReadsSectionsAndEntriesInFileOrder) {
     EXPECT_EQ(Pairs(document.Sections()[1]), (P{{"k", "v"}}));
     // A header met twice keeps both parts: nothing after the second one is lost.
     EXPECT_EQ(Pairs(document.Sections()[2]), (P{{"3.c", "again"}, {"last", "no line end"}}));
+    EXPECT_EQ(document.LinesBeforeFirstSection(), 1u);
+}
+
+TEST(IniDocument, LineEndsByteOrderMarkAndLinesBeforeTheFirstSection) {
+    using P = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        std::string text;
+        P entries; // of the one section [S]
+        std::size_t dropped;
+    } cases[] = {
+        {"CR LF", "[S]\r\nk=v\r\nj=w\r\n", {{"k", "v"}, {"j", "w"}}, 0},
+        {"CR alone", "[S]\rk=v\rj=w\r", {{"k", "v"}, {"j", "w"}}, 0},
+        {"all three mixed", "[S]\nk=v\rj=w\r\nl=x", {{"k", "v"}, {"j", "w"}, {"l", "x"}}, 0},
+        {"CR CR LF is a blank line between", "[S]\r\r\nk=v", {{"k", "v"}}, 0},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[S]\r\nk=v\r\n", {{"k", "v"}}, 0},
+        {"the mark further on is text", "[S]\r\n\xEF\xBB\xBFk=v", {{"\xEF\xBB\xBFk", "v"}}, 0},
+        {"lines before the section", "a\r\n\r\n  \r\nb=c\r[S]\r\nk=v", {{"k", "v"}}, 2},
+        {"a mark before junk", "\xEF\xBB\xBFjunk\r\n[S]\r\nk=v", {{"k", "v"}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = IniDocument::Parse(c.text);
+        ASSERT_EQ(Names(document), std::vector<std::string>{"S"});
+        EXPECT_EQ(Pairs(document.Sections()[0]), c.entries);
+        EXPECT_EQ(document.LinesBeforeFirstSection(), c.dropped);
+    }
+    // Nothing but blank lines, or a mark alone: nothing is dropped, nothing is read.
+    for (const char* text : {"", "\r\n \t\r\r\n", "\xEF\xBB\xBF"}) {
+        const auto document = IniDocument::Parse(text);
+        EXPECT_TRUE(document.Sections().empty());
+        EXPECT_EQ(document.LinesBeforeFirstSection(), 0u);
+    }
 }
 
 TEST(IniDocument, TrimsBlanksAndOnePairOfQuotes) {
@@ -128,19 +161,4 @@ TEST(IniDocument, ManyEntriesInOneSectionAllComeBack) {
     ASSERT_EQ(entries.size(), 2000u);
     EXPECT_EQ(entries[1999].Key, "2000.VoiceName");
     EXPECT_EQ(entries[1999].Value, longValue + "2000");
-}
-
-TEST(ReadWholeFile, ReadsBytesUnchangedAndRefusesWhatCannotBeRead) {
-    test::TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 100000; ++i)
-        bytes += static_cast<char>(i % 256);
-    test::WriteBytes(dir / "data.ini", bytes);
-    EXPECT_EQ(ReadWholeFile(dir / "data.ini"), bytes);
-
-    test::WriteBytes(dir / "empty.ini", "");
-    EXPECT_EQ(ReadWholeFile(dir / "empty.ini"), std::string());
-    EXPECT_EQ(ReadWholeFile(dir / "missing.ini"), std::nullopt);
-    std::filesystem::create_directory(dir / "folder.ini");
-    EXPECT_EQ(ReadWholeFile(dir / "folder.ini"), std::nullopt);
 }

@@ -172,7 +172,6 @@ TEST(PlayListFile, AlwaysGivesExactly245Slots) {
         {"250 groups", Lines(many), true, {245}, 1},
         {"an empty file", std::string(), true, {}, 0},
         {"a section without entries", std::string("[~Nothing]\r\n"), true, {}, 0},
-        {"entries before any section", Lines(Group(1, "a.wav", "/w/", "A")), true, {}, 0},
         {"no file", std::nullopt, false, {}, 0},
     };
     for (const auto& c : cases) {

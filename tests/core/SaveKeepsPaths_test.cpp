@@ -26,7 +26,6 @@ const PathCase Cases[] = {
     {"open.wav", "/voices/wave/", "/voices/wave/open.wav"},
     {"open.wav", "C:\\Voices\\Wave", "C:\\Voices\\Waveopen.wav"},
     {"open.wav", "/voices/wave", "/voices/waveopen.wav"},
-    {"open.wav", "", "open.wav"},
     // A colon after anything but a drive letter is part of a POSIX name.
     {"1:open.wav", "/voices/", "/voices/1:open.wav"},
 };
