@@ -1,5 +1,6 @@
 #include "formats/SlotCheck.h"
 
+#include "formats/WaveBatch.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
 
@@ -15,8 +16,12 @@ std::string SlotLabel(int slotNumber, const WAVE_DPTR& slot) {
 }
 
 SlotWaveCheck CheckSlotWave(const WAVE_DPTR& slot, int slotNumber) {
+    return JudgeSlotWave(slot, slotNumber, InspectWaveFile(slot.FullPath));
+}
+
+SlotWaveCheck JudgeSlotWave(const WAVE_DPTR& slot, int slotNumber, WaveInspection fresh) {
     SlotWaveCheck check;
-    check.Fresh = InspectWaveFile(slot.FullPath);
+    check.Fresh = std::move(fresh);
     const std::string label = SlotLabel(slotNumber, slot);
     if (!check.Fresh.Accepted()) {
         std::error_code error;
@@ -62,11 +67,18 @@ std::string WorkFilePlan::FirstProblem() const {
 WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots) {
     WorkFilePlan plan;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(PlayListSlots));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (IsEmptySlot(slots[i]))
-            continue;
+    std::vector<std::size_t> occupied;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!IsEmptySlot(slots[i])) {
+            occupied.push_back(i);
+            paths.push_back(slots[i].FullPath);
+        }
+    std::vector<WaveInspection> fresh = InspectWaveFiles(paths);
+    for (std::size_t k = 0; k < occupied.size(); ++k) {
+        const std::size_t i = occupied[k];
         const int number = static_cast<int>(i) + 1;
-        PlannedSlot planned{number, CheckSlotWave(slots[i], number)};
+        PlannedSlot planned{number, JudgeSlotWave(slots[i], number, std::move(fresh[k]))};
         if (planned.Check.Fresh.Accepted())
             plan.TotalSize += planned.Check.Fresh.DataSize;
         plan.Slots.push_back(std::move(planned));
