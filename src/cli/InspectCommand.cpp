@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "formats/WaveBatch.h"
 #include "formats/WaveInspector.h"
 
 #include <cstdio>
@@ -70,10 +71,11 @@ int InspectCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     const bool json = line.Has("--json");
     bool allAccepted = true;
-    for (const std::string& path : line.Positional) {
-        const WaveInspection result = InspectWaveFile(path);
-        allAccepted = allAccepted && result.Accepted();
-        out << (json ? JsonLine(path, result) : TextLine(path, result));
+    const std::vector<WaveInspection> results = InspectWaveFiles(line.Positional);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::string& path = line.Positional[i];
+        allAccepted = allAccepted && results[i].Accepted();
+        out << (json ? JsonLine(path, results[i]) : TextLine(path, results[i]));
     }
     out.flush();
     return allAccepted ? ExitOk : ExitRefused;

@@ -10,6 +10,7 @@
 #include "formats/ArchiveFile.h"
 #include "formats/Paths.h"
 #include "formats/PlayListFile.h"
+#include "formats/WaveBatch.h"
 #include "formats/WaveInspector.h"
 #include "formats/WholeFile.h"
 #include "model/Messages.h"
@@ -39,13 +40,29 @@ struct VoiceStatus {
     std::string Message; // why a wave is refused
 };
 
-VoiceStatus StatusOf(const WAVE_DPTR& voice) {
-    const WaveInspection inspection = InspectWaveFile(voice.FullPath);
+VoiceStatus StatusOf(const WAVE_DPTR& voice, const WaveInspection& inspection) {
     if (inspection.Accepted())
         return {"ok", {}};
     if (!IsPlainFile(voice.FullPath))
         return {"missing", {}};
     return {"refused", inspection.Message};
+}
+
+// The status of each voice of the list. A voice the reader just measured is ok as shown; the
+// others are inspected again, together, for the reason.
+std::vector<VoiceStatus> StatusesOf(const std::vector<WAVE_DPTR>& voices) {
+    std::vector<VoiceStatus> statuses(voices.size(), VoiceStatus{"ok", {}});
+    std::vector<std::size_t> unmeasured;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].PlayTime.empty()) {
+            unmeasured.push_back(i);
+            paths.push_back(voices[i].FullPath);
+        }
+    const std::vector<WaveInspection> inspections = InspectWaveFiles(paths);
+    for (std::size_t k = 0; k < unmeasured.size(); ++k)
+        statuses[unmeasured[k]] = StatusOf(voices[unmeasured[k]], inspections[k]);
+    return statuses;
 }
 
 std::string HexCode(std::uint32_t code) {
@@ -91,10 +108,10 @@ int ListArchive(const std::string& path, bool json, std::ostream& out, std::ostr
         out << "{\"archive\": " << JsonString(library.ArchiveName()) << ", \"bins\": [";
         for (int b = 0; b < library.BinCount(); ++b) {
             const Bin& bin = library.BinAt(b);
+            const std::vector<VoiceStatus> statuses = StatusesOf(bin.Voices);
             out << (b ? ", " : "") << "{\"name\": " << JsonString(bin.Name) << ", \"voices\": [";
             for (std::size_t v = 0; v < bin.Voices.size(); ++v)
-                out << (v ? ", " : "") << "{" << VoiceJson(bin.Voices[v], StatusOf(bin.Voices[v]))
-                    << "}";
+                out << (v ? ", " : "") << "{" << VoiceJson(bin.Voices[v], statuses[v]) << "}";
             out << "]}";
         }
         out << "]}\n";
@@ -104,9 +121,10 @@ int ListArchive(const std::string& path, bool json, std::ostream& out, std::ostr
         << library.VoiceCount() << " voices)\n";
     for (const Bin& bin : library.AllBins()) {
         out << "Bin: " << bin.Name << " (" << bin.Voices.size() << " voices)\n";
+        const std::vector<VoiceStatus> statuses = StatusesOf(bin.Voices);
         for (std::size_t v = 0; v < bin.Voices.size(); ++v) {
             out << "  " << std::setw(3) << v + 1 << ". ";
-            PrintVoiceText(out, bin.Voices[v], StatusOf(bin.Voices[v]));
+            PrintVoiceText(out, bin.Voices[v], statuses[v]);
         }
     }
     return ExitOk;
@@ -132,6 +150,7 @@ int ListPlayList(const std::string& path, bool json, std::ostream& out, std::ost
     if (!read)
         return ExitRefused;
     const PlayList& list = *read;
+    const std::vector<VoiceStatus> statuses = StatusesOf(list.AllSlots());
     if (json) {
         out << "{\"playlist\": " << JsonString(list.Name)
             << ", \"used_slots\": " << list.UsedSlotCount()
@@ -142,7 +161,7 @@ int ListPlayList(const std::string& path, bool json, std::ostream& out, std::ost
             if (IsEmptySlot(slot))
                 continue;
             out << (first ? "" : ", ") << "{\"slot\": " << n << ", "
-                << VoiceJson(slot, StatusOf(slot)) << "}";
+                << VoiceJson(slot, statuses[static_cast<std::size_t>(n - 1)]) << "}";
             first = false;
         }
         out << "], \"capacity\": " << CapacityJson(CapacityFigures(list)) << "}\n";
@@ -155,7 +174,7 @@ int ListPlayList(const std::string& path, bool json, std::ostream& out, std::ost
         if (IsEmptySlot(slot))
             continue;
         out << "  Slot " << std::setw(3) << n << ": ";
-        PrintVoiceText(out, slot, StatusOf(slot));
+        PrintVoiceText(out, slot, statuses[static_cast<std::size_t>(n - 1)]);
     }
     out << "Capacity: " << CapacityFigures(list).Text << "\n";
     return ExitOk;

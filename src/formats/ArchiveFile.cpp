@@ -37,26 +37,31 @@ void ReadClassSection(const IniSection& section, Library& library) {
 
 // The voices of one bin, four entries each, grouped by position.
 void ReadVoiceSection(const IniSection& section, std::vector<WAVE_DPTR>& voices,
-                      const std::string& archiveFolder, ArchiveLoadResult& result) {
+                      const std::string& archiveFolder, ArchiveLoadResult& result,
+                      VoiceWaveQueue& waves, std::size_t binIndex) {
     const auto& entries = section.Entries;
     WAVE_DPTR voice;
     for (std::size_t j = 0; j < entries.size(); ++j) {
-        if (j % EntriesPerVoice == 0)
+        if (j % EntriesPerVoice == 0) {
             voice = WAVE_DPTR{};
+            waves.StartRecord();
+        }
         const auto field = KeyFieldName(entries[j].Key);
         const std::string& value = entries[j].Value;
         if (field == "FileName") {
             voice.FileName = value;
         } else if (field == "Filepath") {
             voice.FullPath = ResolveFilePath(value, voice.FileName, archiveFolder);
-            InspectVoiceWave(voice, result.LastInspected);
+            waves.Ask(voice.FullPath);
         } else if (field == "VoiceName") {
             voice.VoiceName = value;
         } else if (field == "Descripition") {
             voice.Descripition = value;
         }
-        if (j % EntriesPerVoice == EntriesPerVoice - 1)
+        if (j % EntriesPerVoice == EntriesPerVoice - 1) {
+            waves.Place(binIndex, voices.size());
             voices.push_back(voice);
+        }
     }
     if (const auto rest = entries.size() % EntriesPerVoice; rest != 0)
         result.Warnings.push_back("Section [" + section.Name + "] ends inside a voice; its last " +
@@ -150,6 +155,7 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
         result.Warnings.push_back(DroppedLinesWarning(dropped));
     const std::string archiveFolder = FolderPart(path);
     BinIndex bins;
+    VoiceWaveQueue waves;
     for (const auto& section : document.Sections()) {
         if (section.Name == "Version")
             continue;
@@ -166,8 +172,13 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
                 std::to_string(section.Entries.size()) + " lines were not read.");
             continue;
         }
-        ReadVoiceSection(section, result.Archive.BinAt(*bin).Voices, archiveFolder, result);
+        ReadVoiceSection(section, result.Archive.BinAt(*bin).Voices, archiveFolder, result, waves,
+                         static_cast<std::size_t>(*bin));
     }
+    waves.Fill(result.LastInspected, [&](std::size_t bin, std::size_t index) {
+        auto& voices = result.Archive.BinAt(static_cast<int>(bin)).Voices;
+        return index < voices.size() ? &voices[index] : nullptr;
+    });
     // Without an archive node nothing could show or save the bins: name it after the file.
     if (!result.Archive.HasArchive()) {
         const std::string fileName = FileNamePart(path);

@@ -22,9 +22,12 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
     std::vector<WAVE_DPTR> slots;
     const auto& entries = section.Entries;
     WAVE_DPTR slot;
+    VoiceWaveQueue waves;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i % EntriesPerSlot == 0)
+        if (i % EntriesPerSlot == 0) {
             slot = WAVE_DPTR{};
+            waves.StartRecord();
+        }
         const auto suffix = KeyFieldName(entries[i].Key);
         const std::string& value = entries[i].Value;
         if (suffix == "FileName") {
@@ -33,7 +36,7 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
             slot.FullPath = ResolveFilePath(value, slot.FileName, listFolder);
             // An empty slot has no wave to measure.
             if (!slot.FileName.empty())
-                InspectVoiceWave(slot, result.LastInspected);
+                waves.Ask(slot.FullPath);
         } else if (suffix == "VoiceName") {
             slot.VoiceName = value;
         } else if (suffix == "Descripition") {
@@ -43,6 +46,8 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
             slot.SlotNumber = static_cast<std::int32_t>((i + 1) / EntriesPerSlot);
             if (IsEmptySlot(slot))
                 slot = MakeEmptySlot(slot.SlotNumber);
+            else
+                waves.Place(0, slots.size());
             slots.push_back(slot);
         }
     }
@@ -53,6 +58,7 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
         result.Warnings.push_back("The file holds " + std::to_string(slots.size()) +
                                   " slots; those after slot " + std::to_string(PlayListSlots) +
                                   " were not read.");
+    waves.Fill(result.LastInspected, [&](std::size_t, std::size_t index) { return &slots[index]; });
     return slots;
 }
 

@@ -1,10 +1,10 @@
 #include "formats/SlotCheck.h"
 
+#include "formats/WaveBatch.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 namespace orlamo {
@@ -15,12 +15,17 @@ std::string SlotLabel(int slotNumber, const WAVE_DPTR& slot) {
 }
 
 SlotWaveCheck CheckSlotWave(const WAVE_DPTR& slot, int slotNumber) {
+    return JudgeSlotWave(slot, slotNumber, InspectWaveFile(slot.FullPath));
+}
+
+SlotWaveCheck JudgeSlotWave(const WAVE_DPTR& slot, int slotNumber, WaveInspection fresh) {
     SlotWaveCheck check;
-    check.Fresh = InspectWaveFile(slot.FullPath);
+    check.Fresh = std::move(fresh);
     const std::string label = SlotLabel(slotNumber, slot);
     if (!check.Fresh.Accepted()) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(slot.FullPath, error)) {
+        // The inspection's own reason, so that a name the system cannot open as it stands (a NUL
+        // inside it) is missing rather than judged by the file named before the NUL.
+        if (check.Fresh.Refusal == WaveRefusal::FileNotFound) {
             check.Status = SlotWaveStatus::Missing;
             check.Problem = label + ": the wave file is missing";
         } else {
@@ -62,11 +67,18 @@ std::string WorkFilePlan::FirstProblem() const {
 WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots) {
     WorkFilePlan plan;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(PlayListSlots));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (IsEmptySlot(slots[i]))
-            continue;
+    std::vector<std::size_t> occupied;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!IsEmptySlot(slots[i])) {
+            occupied.push_back(i);
+            paths.push_back(slots[i].FullPath);
+        }
+    std::vector<WaveInspection> fresh = InspectWaveFiles(paths);
+    for (std::size_t k = 0; k < occupied.size(); ++k) {
+        const std::size_t i = occupied[k];
         const int number = static_cast<int>(i) + 1;
-        PlannedSlot planned{number, CheckSlotWave(slots[i], number)};
+        PlannedSlot planned{number, JudgeSlotWave(slots[i], number, std::move(fresh[k]))};
         if (planned.Check.Fresh.Accepted())
             plan.TotalSize += planned.Check.Fresh.DataSize;
         plan.Slots.push_back(std::move(planned));

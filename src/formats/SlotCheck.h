@@ -30,6 +30,8 @@ struct SlotWaveCheck {
 
 // Judges the wave of an occupied slot (slotNumber names it in the message).
 SlotWaveCheck CheckSlotWave(const WAVE_DPTR& slot, int slotNumber);
+// The same judgement of an inspection the caller has just made of slot.FullPath.
+SlotWaveCheck JudgeSlotWave(const WAVE_DPTR& slot, int slotNumber, WaveInspection fresh);
 
 // "Slot 7 (/path/to/file.wav)", as the compiler names a slot in its messages.
 std::string SlotLabel(int slotNumber, const WAVE_DPTR& slot);
@@ -51,7 +53,8 @@ struct WorkFilePlan {
     std::string FirstProblem() const;
 };
 
-// Inspects every occupied slot among the first 245 records (slot n is record n - 1).
+// Inspects every occupied slot among the first 245 records (slot n is record n - 1), all in
+// one batch.
 WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots);
 
 } // namespace orlamo

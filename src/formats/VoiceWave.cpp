@@ -1,19 +1,63 @@
 #include "formats/VoiceWave.h"
 
+#include "formats/WaveBatch.h"
+
 namespace orlamo {
 
 void InspectVoiceWave(WAVE_DPTR& voice, std::optional<LastWave>& lastInspected) {
-    const WaveInspection inspection = InspectWaveFile(voice.FullPath);
+    ApplyVoiceWave(&voice, InspectWaveFile(voice.FullPath), lastInspected);
+}
+
+void ApplyVoiceWave(WAVE_DPTR* voice, const WaveInspection& inspection,
+                    std::optional<LastWave>& lastInspected) {
     if (!inspection.Accepted()) {
-        voice.DataSize = 0;
-        voice.PlayTime.clear();
-        voice.FormatCode = 0;
+        if (voice != nullptr) {
+            voice->DataSize = 0;
+            voice->PlayTime.clear();
+            voice->FormatCode = 0;
+        }
         return;
     }
-    voice.DataSize = inspection.DataSize;
-    voice.PlayTime = inspection.PlayTime;
-    voice.FormatCode = WaveFormatCode(inspection.RateIndex);
-    lastInspected = LastWave{voice.DataSize, voice.PlayTime, voice.FormatCode};
+    const LastWave measured{inspection.DataSize, inspection.PlayTime,
+                            WaveFormatCode(inspection.RateIndex)};
+    if (voice != nullptr) {
+        voice->DataSize = measured.LastWaveSize;
+        voice->PlayTime = measured.LastWaveTime;
+        voice->FormatCode = measured.LastWaveFormat;
+    }
+    lastInspected = measured;
+}
+
+void VoiceWaveQueue::StartRecord() {
+    FirstUnplaced = Requests.size();
+}
+
+void VoiceWaveQueue::Ask(const std::string& path) {
+    Requests.push_back(Request{path});
+}
+
+void VoiceWaveQueue::Place(std::size_t list, std::size_t index) {
+    for (std::size_t i = FirstUnplaced; i < Requests.size(); ++i) {
+        Requests[i].Placed = true;
+        Requests[i].List = list;
+        Requests[i].Index = index;
+    }
+    FirstUnplaced = Requests.size();
+}
+
+void VoiceWaveQueue::Fill(
+    std::optional<LastWave>& lastInspected,
+    const std::function<WAVE_DPTR*(std::size_t list, std::size_t index)>& record) {
+    std::vector<std::string> paths;
+    paths.reserve(Requests.size());
+    for (const Request& request : Requests)
+        paths.push_back(request.Path);
+    const std::vector<WaveInspection> inspections = InspectWaveFiles(paths);
+    for (std::size_t i = 0; i < Requests.size(); ++i) {
+        const Request& request = Requests[i];
+        ApplyVoiceWave(request.Placed ? record(request.List, request.Index) : nullptr,
+                       inspections[i], lastInspected);
+    }
 }
 
 std::string_view KeyFieldName(std::string_view key) {
