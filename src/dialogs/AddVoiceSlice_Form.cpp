@@ -1,7 +1,7 @@
 #include "dialogs/AddVoiceSlice_Form.h"
 
-#include "app/UiSeam.h"
 #include "dialogs/ConvertWave_Form.h"
+#include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "dialogs/HelpAbout_Form.h"
 
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "dialogs/SETWavePath_Form.h"
 
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 // The modal dialogs on their own: each OK rule as the user types, the keys, the move-to colours,
 // the wave-folder chooser, the add-voice open-file loop with its two refusals, and the about box.
 
-#include "app/UiSeam.h"
 #include "dialogs/AddBin_Form.h"
 #include "dialogs/AddPlayList_Form.h"
 #include "dialogs/AddVoiceSlice_Form.h"
@@ -10,6 +9,7 @@
 #include "dialogs/HelpAbout_Form.h"
 #include "dialogs/MoveWaveTo_Form.h"
 #include "dialogs/SETWavePath_Form.h"
+#include "dialogs/UiSeam.h"
 #include "formats/WaveInspector.h"
 
 #include <QDialog>

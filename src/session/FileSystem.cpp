@@ -1,0 +1,113 @@
+#include "session/FileSystem.h"
+
+#include "formats/AtomicFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orlamo::files {
+
+namespace {
+constexpr std::size_t CopyBufferSize = 64 * 1024;
+
+std::string WithoutClosingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? WithoutClosingSeparator(home) : std::string("/");
+}
+} // namespace
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error);
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool MakeFolder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return IsFolder(path);
+}
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    const std::string base = WithoutClosingSeparator(folder);
+    return base == "/" ? base + name : base + "/" + name;
+}
+
+std::string CleanAbsolute(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(path.empty() ? "." : path), error);
+    if (error)
+        absolute = fs::path(path);
+    return WithoutClosingSeparator(absolute.lexically_normal().string());
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return Exists(a) && Exists(b) && fs::equivalent(a, b, error) && !error;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    return CleanAbsolute(a) == CleanAbsolute(b) || SameExistingFile(a, b);
+}
+
+std::string ChooserStartFolder(std::initializer_list<std::string> files) {
+    for (const std::string& file : files) {
+        if (file.empty())
+            continue;
+        const std::string folder = fs::path(CleanAbsolute(file)).parent_path().string();
+        if (IsFolder(folder))
+            return folder;
+    }
+    return HomeFolder();
+}
+
+bool CopyIntoPlace(const std::string& source, const std::string& destination) {
+    std::FILE* input = std::fopen(source.c_str(), "rb");
+    if (!input)
+        return false;
+    AtomicFile output(destination);
+    bool ok = output.Open();
+    std::vector<char> buffer(CopyBufferSize);
+    while (ok) {
+        const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), input);
+        if (read > 0)
+            ok = output.Write(buffer.data(), read);
+        if (read < buffer.size()) {
+            ok = ok && !std::ferror(input);
+            break;
+        }
+    }
+    std::fclose(input);
+    return ok && output.Commit();
+}
+
+} // namespace orlamo::files
