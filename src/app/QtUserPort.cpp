@@ -31,14 +31,14 @@ QtUserPort::QtUserPort(UiSeam& seam, QWidget& window, SlotPlayer& player)
 void QtUserPort::CreateDialogs(orlamo::EditorSession& session) {
     if (CreateArchiveForm)
         return;
-    CreateArchiveForm = new TForm_CreateArchive(Seam, &Window);
-    ChangeNameForm = new TForm_ChangeName(Seam, &Window);
-    AddPlayListForm = new TForm_AddPlayList(Seam, &Window);
+    CreateArchiveForm = new TForm_CreateArchive(&Window);
+    ChangeNameForm = new TForm_ChangeName(&Window);
+    AddPlayListForm = new TForm_AddPlayList(&Window);
     AddVoiceSliceForm = new TForm_AddVoiceSlice(Seam, &Window);
     HelpAboutForm = new TForm_HelpAbout(Seam, &Window);
     SETWavePathForm = new TForm_SETWavePath(Seam, &Window);
-    AddBinForm = new TForm_AddBin(Seam, &Window);
-    MoveWaveToForm = new TForm_MoveWaveTo(Seam, &Window);
+    AddBinForm = new TForm_AddBin(&Window);
+    MoveWaveToForm = new TForm_MoveWaveTo(&Window);
 
     AddVoiceSliceForm->FileNameInSelectedBin = [&session](const QString& fileName) {
         return session.FileNameInSelectedBin(ToCore(fileName));
