@@ -120,6 +120,8 @@ public:
     void ElTvProjectClick() { Session().ElTvProjectClick(); }
     void ElTree_PlayListClick() { Session().ElTree_PlayListClick(); }
     void FillPlayListView() { Session().FillPlayListView(); }
+    bool CheckPlayListFiles() { return Session().CheckPlayListFiles(); }
+    void ClearVoiceList(VoiceListKind which);
     void LView_PLClick() { Session().LView_PLClick(); }
     void ElPMenu_SGPopup() { Session().ElPMenu_SGPopup(); }
     void UpdateActions();

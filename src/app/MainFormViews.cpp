@@ -113,6 +113,10 @@ void TFormMain::SelectRows(VoiceListKind which, const QList<int>& rows) {
     SelectRows(ToList(which), std::vector<int>(rows.begin(), rows.end()));
 }
 
+void TFormMain::ClearVoiceList(VoiceListKind which) {
+    Session().ClearVoiceList(ToList(which));
+}
+
 // ---- What the window shows ----------------------------------------------------------------------
 
 bool TFormMain::BinViewShown() const {

@@ -22,8 +22,10 @@ std::string WithoutClosingSeparator(std::string path) {
 }
 
 std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? WithoutClosingSeparator(home) : std::string("/");
+    for (const char* variable : {"HOME", "USERPROFILE"})
+        if (const char* home = std::getenv(variable); home && *home)
+            return WithoutClosingSeparator(home);
+    return "/";
 }
 } // namespace
 
@@ -49,7 +51,11 @@ bool MakeFolder(const std::string& path) {
 }
 
 std::string FileNamePart(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
     const std::size_t slash = path.rfind('/');
+#endif
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

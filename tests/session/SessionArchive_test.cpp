@@ -59,10 +59,12 @@ TEST(ArchiveSession, SavePromptAnswers) {
         EXPECT_EQ(world.Session.CurrentArchivePath() == (c.hasFile ? path : ""), c.pathKept);
         EXPECT_EQ(world.Session.ArchiveModified(), c.stillModified);
         // A Cancel refreshes the views as a click on the library tree does.
-        if (c.answer == ButtonResult::Cancel)
+        if (c.answer == ButtonResult::Cancel) {
             EXPECT_GT(world.View.Count("BinRows"), refreshesBefore);
-        if (c.answer == ButtonResult::Yes && c.hasFile)
+        }
+        if (c.answer == ButtonResult::Yes && c.hasFile) {
             EXPECT_EQ(LoadArchive(path).Archive.BinAt(0).Voices.size(), 1u);
+        }
     }
 }
 

@@ -210,6 +210,7 @@ TEST(VoiceSession, DelVoiceOnThePlayListEmptiesTheSelectedSlots) {
         // An empty slot among them is passed over.
         {"with an empty one between", {2, 3, 5}, {7}, true},
         {"only empty ones", {1, 3}, {2, 5, 7}, false},
+        {"an empty one first", {3, 7}, {2, 5}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -277,22 +278,27 @@ TEST(VoiceSession, SetWavePath) {
     struct Case {
         const char* label;
         std::vector<std::string> folders; // made inside the chosen folder
+        std::string file;                 // a file made inside it, if any
         std::string waveFolder;           // expected, inside the chosen folder
         bool cancel;
     };
     const Case cases[] = {
-        {"a sub-folder wave", {"wave"}, "wave", false},
-        {"a sub-folder Wave", {"Wave"}, "Wave", false},
-        {"no sub-folder", {"other"}, "", false},
-        {"cancelled", {"wave"}, "", true},
+        {"a sub-folder wave", {"wave"}, "", "wave", false},
+        {"a sub-folder Wave", {"Wave"}, "", "Wave", false},
+        {"no sub-folder", {"other"}, "", "", false},
+        {"a file named wave", {}, "wave", "", false},
+        {"cancelled", {"wave"}, "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SessionWorld world;
         Station(world);
         const std::string chosen = world.Path("Voices");
+        std::filesystem::create_directories(chosen);
         for (const std::string& folder : c.folders)
             std::filesystem::create_directories(files::JoinPath(chosen, folder));
+        if (!c.file.empty())
+            WriteBytes(files::JoinPath(chosen, c.file), "not a folder");
         const std::string oldWaveFolder = world.Session.WaveFolder();
         const std::string oldChosen = world.Session.ChosenWavePath();
         world.Port.WaveFolders.push_back(c.cancel ? std::nullopt : std::optional(chosen));
