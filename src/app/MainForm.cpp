@@ -1,24 +1,18 @@
-// TFormMain: construction (FormCreate), the window's layout, settings, messages and the
-// operations on the library, the playlist and the view state. Actions and menus are in
-// MainFormActions.cpp, the refreshes in MainFormViews.cpp.
+// TFormMain: construction (FormCreate), the window's layout, settings and messages. Actions, menus
+// and keys are in MainFormActions.cpp; what the session reads of the window and the redraws it
+// asks for are in MainFormViews.cpp.
 
 #include "app/MainForm.h"
 
 #include "app/AudioOutput.h"
 #include "app/ImageList.h"
+#include "app/QtUserPort.h"
 #include "app/Settings.h"
+#include "app/SlotPlayer.h"
 #include "app/WaveFolder.h"
-#include "dialogs/AddBin_Form.h"
-#include "dialogs/AddPlayList_Form.h"
-#include "dialogs/AddVoiceSlice_Form.h"
-#include "dialogs/ChangeName_Form.h"
-#include "dialogs/CreateArchive_Form.h"
-#include "dialogs/HelpAbout_Form.h"
-#include "dialogs/MoveWaveTo_Form.h"
-#include "dialogs/SETWavePath_Form.h"
-#include "formats/ArchiveFile.h"
 #include "formats/AtomicFile.h"
 #include "views/BinVoiceModel.h"
+#include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
 #include "views/PlayListModel.h"
 
@@ -86,13 +80,26 @@ QTreeView* MakeListView(const QString& name, QAbstractItemModel* model, QWidget*
 
 TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
     : QMainWindow(parent), SeamPtr(seam ? std::move(seam) : std::make_unique<QtUiSeam>()) {
+    Player = std::make_unique<SlotPlayer>(*SeamPtr, this, [this]() -> const orlamo::PlayList* {
+        return PlayList() ? &*PlayList() : nullptr;
+    });
+    PortPtr = std::make_unique<QtUserPort>(*SeamPtr, *this, *Player);
+    SessionPtr = std::make_unique<orlamo::EditorSession>(*PortPtr, *this);
+    Session().RememberedPlayListPath = [this] {
+        return SettingsStore ? ToCore(SettingsStore
+                                          ->value(Settings::Group + QLatin1Char('/') +
+                                                  Settings::PlayListFilePath)
+                                          .toString())
+                             : std::string();
+    };
     setObjectName(QStringLiteral("TFormMain"));
     setWindowIcon(ImageList::ApplicationIcon());
-    setWindowTitle(FromCore(Changes.WindowCaption()));
+    setWindowTitle(FromCore(Session().Changes().WindowCaption()));
     BuildWidgets();
     BuildActions();
     BuildMenus();
     ConnectPanes();
+    connect(Player.get(), &SlotPlayer::StateChanged, this, [this] { UpdateActions(); });
     SetAudioOutput(std::make_unique<QtAudioOutput>());
     move(DesignedPosition);
     resize(DesignedSize);
@@ -100,16 +107,10 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
     // FormCreate. 1: the version text and the supported-format text are the core's constants.
     // 2: the wave folder and the folder the Set Wave Path dialog starts in.
     const WaveFolderDefaults defaults = DefaultWaveFolder();
-    WaveFolderPath = defaults.WaveFolder;
-    ChosenWaveFolder = defaults.ChosenWavePath;
-    // 3: the bin view shows, the playlist view hides, no bin is active.
-    ShowBinView();
-    BinViewActiveFlag = false;
-    // 4: no playlist, nothing inspected, the popup has not judged any selection.
-    ThePlayList.reset();
-    PlayListPath.clear();
-    LastInspected = {};
-    NoSingleVoiceSelectedFlag = false;
+    Session().SetWaveFolderDefaults(ToCore(defaults.WaveFolder), ToCore(defaults.ChosenWavePath));
+    // 3: the bin view shows, the playlist view hides, no bin is active. 4: no playlist, nothing
+    // inspected, the popup has not judged any selection: the session starts so.
+    PaneChanged();
     // 5: the settings, the remembered archive and the placement.
     LoadSettings();
     UpdateActions();
@@ -175,8 +176,8 @@ void TFormMain::BuildWidgets() {
     headerLayout->addWidget(ElPanel_Top);
     rightLayout->addWidget(headerFrame);
 
-    BinModel = new BinVoiceModel(TheLibrary, ImageList::Icon(ImageList::InPlayListTick), this);
-    PlayListRows = new PlayListModel(ThePlayList, this);
+    BinModel = new BinVoiceModel(Library(), ImageList::Icon(ImageList::InPlayListTick), this);
+    PlayListRows = new PlayListModel(PlayList(), this);
     ListViews = new QStackedWidget(rightPane);
     ListViews->setObjectName(QStringLiteral("ListViews"));
     LView_Archive = MakeListView(QStringLiteral("LView_Archive"), BinModel, ListViews);
@@ -210,7 +211,8 @@ void TFormMain::BuildWidgets() {
         stbBottom->addWidget(label, panel == 3 ? 1 : 0);
         stbBottomPanels.append(label);
     }
-    BuildCapacityMeter();
+    CapacityMeter = new CapacityGauge(stbBottom);
+    stbBottom->addPermanentWidget(CapacityMeter, 1);
 
     // Keyboard focus walks the panes left to right.
     setTabOrder(ElTvProject, ElTree_PlayList);
@@ -219,38 +221,7 @@ void TFormMain::BuildWidgets() {
 }
 
 void TFormMain::CreateDialogs() {
-    if (!CreateArchiveForm)
-        CreateArchiveForm = new TForm_CreateArchive(Seam(), this);
-    if (!ChangeNameForm)
-        ChangeNameForm = new TForm_ChangeName(Seam(), this);
-    if (!AddPlayListForm)
-        AddPlayListForm = new TForm_AddPlayList(Seam(), this);
-    if (!AddVoiceSliceForm)
-        AddVoiceSliceForm = new TForm_AddVoiceSlice(Seam(), this);
-    if (!HelpAboutForm)
-        HelpAboutForm = new TForm_HelpAbout(Seam(), this);
-    if (!SETWavePathForm)
-        SETWavePathForm = new TForm_SETWavePath(Seam(), this);
-    if (!AddBinForm)
-        AddBinForm = new TForm_AddBin(Seam(), this);
-    if (!MoveWaveToForm)
-        MoveWaveToForm = new TForm_MoveWaveTo(Seam(), this);
-
-    // The add-voice dialog asks the window about the selected bin and hands back every wave it
-    // accepted; the rename dialog compares with the add-voice dialog's Location.
-    AddVoiceSliceForm->FileNameInSelectedBin = [this](const QString& fileName) {
-        const int bin = SelectedBin();
-        return bin >= 0 && TheLibrary.BinHasFileName(bin, ToCore(fileName));
-    };
-    AddVoiceSliceForm->WaveAccepted = [this](const orlamo::WaveInspection& inspection) {
-        LastInspected = orlamo::LastWave{inspection.DataSize, inspection.PlayTime,
-                                         orlamo::WaveFormatCode(inspection.RateIndex)};
-    };
-    // A wave converted on import goes where Add Voice would copy it.
-    AddVoiceSliceForm->ConversionFolder = [this] { return WaveFolderPath; };
-    ChangeNameForm->AddVoiceLocation = [this] {
-        return AddVoiceSliceForm ? AddVoiceSliceForm->Location() : QString();
-    };
+    Port().CreateDialogs(Session());
 }
 
 // ---- Messages and change indicators -----------------------------------------------------------
@@ -281,297 +252,59 @@ void TFormMain::RunGuarded(const std::function<void()>& work) {
 }
 
 QString TFormMain::CurrentArchivePath() const {
-    return FromCore(Changes.CurrentArchivePath());
-}
-
-void TFormMain::SetArchiveModified(bool modified) {
-    if (Changes.SetArchiveModified(modified))
-        stbBottomPanels[0]->setText(FromCore(Changes.ArchiveIndicatorText()));
-}
-
-void TFormMain::SetPlayListModified(bool modified) {
-    if (Changes.SetPlayListModified(modified))
-        stbBottomPanels[1]->setText(FromCore(Changes.PlayListIndicatorText()));
+    return FromCore(Session().CurrentArchivePath());
 }
 
 void TFormMain::SetArchivePath(const QString& path) {
-    if (Changes.SetArchivePath(ToCore(path)))
-        setWindowTitle(FromCore(Changes.WindowCaption()));
+    Session().SetArchivePath(ToCore(path));
 }
-
-// ---- The library and its tree -----------------------------------------------------------------
 
 bool TFormMain::LoadArchive(const QString& path) {
-    orlamo::ArchiveLoadResult result = orlamo::LoadArchive(ToCore(path));
-    using Status = orlamo::ArchiveLoadResult::Status;
-    switch (result.Result) {
-    case Status::NoFileName:
-        return false;
-    case Status::WrongType:
-        ShowResMessage(orlamo::MessageId::FileTypeError, orlamo::MessageId::Warning,
-                       MessageButtons::Ok, MessageIcon::Warning);
-        return false;
-    case Status::NotFound:
-        ShowResMessage(orlamo::MessageId::NotFoundFile, orlamo::MessageId::Warning,
-                       MessageButtons::Ok, MessageIcon::Warning);
-        return false;
-    case Status::ReadFailed:
-        ShowErrorBox(FromCore(result.Message));
-        return false;
-    case Status::Loaded:
-        break;
-    }
-    ClearVoiceList(VoiceListKind::Archive);
-    TheLibrary = std::move(result.Archive);
-    if (result.LastInspected)
-        LastInspected = *result.LastInspected;
-    // The tree of an archive just read starts without a selection.
-    {
-        const QSignalBlocker blocker(ElTvProject);
-        ElTvProject->clear();
-    }
-    RebuildLibraryTree();
-    SetArchiveModified(false);
-    SetArchivePath(path);
-    UpdateActions();
-    // Lines the library could not take would be gone at the next save: say so now.
-    if (!result.Warnings.empty()) {
-        QString text = QStringLiteral("Not all of %1 could be read:\n").arg(path);
-        for (const std::string& warning : result.Warnings)
-            text += QLatin1Char('\n') + FromCore(warning);
-        ShowTextMessage(text, FromCore(orlamo::ResString(orlamo::MessageId::Warning)),
-                        MessageButtons::Ok, MessageIcon::Warning);
-    }
-    return true;
+    return Session().LoadArchive(ToCore(path));
 }
 
-void TFormMain::RebuildLibraryTree() {
-    const std::optional<int> selected = SelectedLibraryPosition();
-    QTreeWidgetItem* oldArchive = ElTvProject->topLevelItem(0);
-    const bool expanded = oldArchive ? oldArchive->isExpanded() : true;
-    {
-        const QSignalBlocker blocker(ElTvProject);
-        ElTvProject->clear();
-        if (TheLibrary.HasArchive()) {
-            auto* archive = new QTreeWidgetItem(ElTvProject);
-            archive->setText(0, FromCore(TheLibrary.ArchiveName()));
-            const QIcon disc = ImageList::Icon(ImageList::Disc);
-            for (const orlamo::Bin& bin : TheLibrary.AllBins()) {
-                auto* node = new QTreeWidgetItem(archive);
-                node->setText(0, FromCore(bin.Name));
-                node->setIcon(0, disc);
-            }
-            archive->setExpanded(expanded);
-        }
-    }
-    if (selected && LibraryNodeCount() > 0)
-        SelectLibraryNode(std::min(*selected, LibraryNodeCount() - 1));
-    UpdateActions();
+bool TFormMain::OpenArchiveFile(const QString& path) {
+    return Session().OpenArchiveFile(ToCore(path));
 }
 
-int TFormMain::LibraryNodeCount() const {
-    const QTreeWidgetItem* archive = ElTvProject->topLevelItem(0);
-    return archive ? 1 + archive->childCount() : 0;
+QString TFormMain::CurrentPlayListPath() const {
+    return FromCore(Session().CurrentPlayListPath());
 }
 
-std::optional<int> TFormMain::SelectedLibraryPosition() const {
-    const QList<QTreeWidgetItem*> selected = ElTvProject->selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    const QTreeWidgetItem* item = selected.constFirst();
-    if (!item->parent())
-        return 0;
-    return item->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(item)) + 1;
+void TFormMain::SetCurrentPlayListPath(const QString& path) {
+    Session().SetCurrentPlayListPath(ToCore(path));
 }
 
-int TFormMain::SelectedBin() const {
-    const std::optional<int> position = SelectedLibraryPosition();
-    if (!position || *position == 0 || *position - 1 >= TheLibrary.BinCount())
-        return -1;
-    return *position - 1;
+bool TFormMain::OpenPlayListFile(const QString& path) {
+    return Session().OpenPlayListFile(ToCore(path));
 }
 
-void TFormMain::SelectLibraryNode(int position) {
-    QTreeWidgetItem* archive = ElTvProject->topLevelItem(0);
-    QTreeWidgetItem* item = nullptr;
-    if (archive && position == 0)
-        item = archive;
-    else if (archive && position > 0 && position <= archive->childCount())
-        item = archive->child(position - 1);
-    {
-        const QSignalBlocker blocker(ElTvProject);
-        ElTvProject->clearSelection();
-        ElTvProject->setCurrentItem(item);
-        if (item)
-            item->setSelected(true);
-    }
-    UpdateActions();
+QString TFormMain::WaveFolder() const {
+    return FromCore(Session().WaveFolder());
 }
 
-void TFormMain::ExpandLibraryTree(bool expanded) {
-    if (expanded)
-        ElTvProject->expandAll();
-    else
-        ElTvProject->collapseAll();
+void TFormMain::SetWaveFolder(const QString& folder) {
+    Session().SetWaveFolder(ToCore(folder));
 }
 
-void TFormMain::ClearVoiceList(VoiceListKind which) {
-    if (which == VoiceListKind::Archive)
-        BinModel->Clear();
-    else
-        PlayListRows->Clear();
+QString TFormMain::ChosenWavePath() const {
+    return FromCore(Session().ChosenWavePath());
 }
 
-// ---- The playlist and its tree ----------------------------------------------------------------
-
-void TFormMain::AddPlayListNode(orlamo::PlayList list) {
-    RemovePlayListNode();
-    ThePlayList = std::move(list);
-    {
-        const QSignalBlocker blocker(ElTree_PlayList);
-        auto* node = new QTreeWidgetItem(ElTree_PlayList);
-        node->setText(0, FromCore(ThePlayList->Name));
-    }
-    PlayListRows->SlotsChanged();
-    ShowCapacity();
-    UpdateActions();
+void TFormMain::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
+    Player->SetOutput(std::move(output));
 }
 
-void TFormMain::RemovePlayListNode() {
-    // Previews waiting for their turn belong to the playlist that goes.
-    StopPlaying();
-    {
-        const QSignalBlocker blocker(ElTree_PlayList);
-        ElTree_PlayList->clear();
-    }
-    ThePlayList.reset();
-    PlayListRows->SlotsChanged();
-    ShowCapacity();
-    UpdateActions();
+bool TFormMain::Playing() const {
+    return Player->Playing();
 }
 
-void TFormMain::SetPlayListName(const QString& name) {
-    if (!ThePlayList)
-        return;
-    ThePlayList->Name = ToCore(name);
-    if (QTreeWidgetItem* node = ElTree_PlayList->topLevelItem(0)) {
-        const QSignalBlocker blocker(ElTree_PlayList);
-        node->setText(0, name);
-    }
+void TFormMain::ActTool_StopPlayingExecute() {
+    Player->Stop();
 }
 
-int TFormMain::PlayListNodeCount() const {
-    return ElTree_PlayList->topLevelItemCount();
-}
-
-bool TFormMain::PlayListNodeSelected() const {
-    return !ElTree_PlayList->selectedItems().isEmpty();
-}
-
-void TFormMain::SelectPlayListNode(bool selected) {
-    QTreeWidgetItem* node = ElTree_PlayList->topLevelItem(0);
-    const QSignalBlocker blocker(ElTree_PlayList);
-    ElTree_PlayList->clearSelection();
-    if (node && selected) {
-        ElTree_PlayList->setCurrentItem(node);
-        node->setSelected(true);
-    }
-}
-
-void TFormMain::PlayListSlotsChanged(int slotNumber) {
-    if (slotNumber > 0)
-        PlayListRows->SlotChanged(slotNumber);
-    else
-        PlayListRows->SlotsChanged();
-    ShowCapacity();
-}
-
-// ---- View state -------------------------------------------------------------------------------
-
-void TFormMain::SetBinViewActive(bool active) {
-    BinViewActiveFlag = active;
-    UpdateActions();
-}
-
-void TFormMain::SetNoSingleVoiceSelected(bool value) {
-    NoSingleVoiceSelectedFlag = value;
-    UpdateActions();
-}
-
-void TFormMain::ShowBinView() {
-    ListViews->setCurrentWidget(LView_Archive);
-}
-
-void TFormMain::ShowPlayListView() {
-    ListViews->setCurrentWidget(LView_PL);
-}
-
-bool TFormMain::BinViewShown() const {
-    return ListViews->currentWidget() == LView_Archive;
-}
-
-void TFormMain::SetPlayListViewEnabled(bool enabled) {
-    LView_PL->setEnabled(enabled);
-}
-
-QList<int> TFormMain::SelectedRows(VoiceListKind which) const {
-    const QTreeView* view = which == VoiceListKind::Archive ? LView_Archive : LView_PL;
-    QList<int> rows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-void TFormMain::SelectRows(VoiceListKind which, const QList<int>& rows) {
-    QTreeView* view = which == VoiceListKind::Archive ? LView_Archive : LView_PL;
-    QItemSelectionModel* selection = view->selectionModel();
-    QItemSelection wanted;
-    for (int row : rows) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.isValid())
-            wanted.select(index, index);
-    }
-    selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!wanted.isEmpty())
-        selection->setCurrentIndex(wanted.indexes().constFirst(), QItemSelectionModel::NoUpdate);
-}
-
-const orlamo::WAVE_DPTR* TFormMain::BinVoiceAtRow(int row) const {
-    return BinModel->VoiceAt(row);
-}
-
-bool TFormMain::BinRowMarked(int row) const {
-    return BinModel->Marked(row);
-}
-
-void TFormMain::SetBinRowMarked(int row, bool marked) {
-    BinModel->SetMarked(row, marked);
-}
-
-void TFormMain::SetHeaderText(const QString& text) {
-    ElPanel_Top->setText(text);
-}
-
-QString TFormMain::HeaderText() const {
-    return ElPanel_Top->text();
-}
-
-void TFormMain::ShowTotals(int waves, qint64 kilobytes) {
-    stbBottomPanels[2]->setText(QStringLiteral("Total Wave = %1").arg(waves));
-    stbBottomPanels[3]->setText(QStringLiteral("Total Size = %1 KB").arg(kilobytes));
-    ShowCapacity();
-}
-
-void TFormMain::ClearTotals() {
-    stbBottomPanels[2]->clear();
-    stbBottomPanels[3]->clear();
-    ShowCapacity();
-}
-
-QString TFormMain::StatusPanelText(int panel) const {
-    return panel >= 0 && panel < stbBottomPanels.size() ? stbBottomPanels[panel]->text()
-                                                        : QString();
+void TFormMain::ActAbout_AboutExecute() {
+    Port().ShowAbout();
 }
 
 // ---- Settings and the window's life -----------------------------------------------------------
@@ -655,26 +388,11 @@ void TFormMain::FormDestroy() {
     if (!SettingsStore)
         return;
     Settings::NamedValues paths;
-    if (!Changes.CurrentArchivePath().empty())
+    if (!Session().CurrentArchivePath().empty())
         paths.append({Settings::ArchiveFilePath, CurrentArchivePath()});
-    if (!FileDialogs.SaveDialogPlay.isEmpty())
-        paths.append({Settings::PlayListFilePath, FileDialogs.SaveDialogPlay});
+    if (!Session().FileDialogs.SaveDialogPlay.empty())
+        paths.append({Settings::PlayListFilePath, FromCore(Session().FileDialogs.SaveDialogPlay)});
     if (!Settings::WriteValues(*SettingsStore, paths))
         ShowErrorBox(FromCore(orlamo::UnableToWriteMessage(ToCore(SettingsStore->fileName()))));
     SettingsStore.reset();
-}
-
-QString TFormMain::RememberedPlayListPath() const {
-    if (!SettingsStore)
-        return {};
-    return SettingsStore->value(Settings::Group + QLatin1Char('/') + Settings::PlayListFilePath)
-        .toString();
-}
-
-// ---- About ------------------------------------------------------------------------------------
-
-void TFormMain::ActAbout_AboutExecute() {
-    if (!HelpAboutForm)
-        HelpAboutForm = new TForm_HelpAbout(Seam(), this);
-    Seam().ExecDialog(*HelpAboutForm);
 }

@@ -1,20 +1,15 @@
 #pragma once
-// TFormMain: the editor's one window. It owns every piece of state of a run: the library, the open
-// playlist, the change indicators, the last inspected wave, the view state and the wave folder.
-// Views are functions of that state: a command changes the model, marks the change, then runs the
-// refresh of what it changed (ElTvProjectClick for the library, ElTree_PlayListClick for the
-// playlist). Every command is an action whose enabled state UpdateActions() computes in one place.
-//
-// The command handlers live in their own files (ArchiveCommands.cpp, BinCommands.cpp,
-// VoiceCommands.cpp, PlayListCommands.cpp, CompileCommand.cpp, CloseCommands.cpp,
-// ExtrasCommands.cpp); this header is the whole window.
+// TFormMain: the editor's one window. The state of a run and the decisions of every command live
+// in its EditorSession; the window holds the widgets, offers every operation under its name as a
+// forward to the session, answers the session's questions through its QtUserPort (boxes and
+// dialogs over the UiSeam) and redraws what the session tells it changed (it is the session's
+// SessionView). The actions are built from the command table; UpdateActions() sets every
+// command's enabled state from the session's rule in one place.
 
-#include "app/CommandTable.h"
-#include "app/UiSeam.h"
-#include "formats/WaveInspector.h"
+#include "dialogs/UiSeam.h"
 #include "model/Library.h"
-#include "model/Messages.h"
 #include "model/PlayList.h"
+#include "session/EditorSession.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,42 +19,25 @@
 #include <optional>
 
 class AudioOutput;
+class CapacityGauge;
 class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QSettings;
 class QStackedWidget;
 class QTreeView;
 class QTreeWidget;
 class BinVoiceModel;
 class PlayListModel;
-class TForm_AddBin;
-class TForm_AddPlayList;
-class TForm_AddVoiceSlice;
-class TForm_ChangeName;
-class TForm_CheckPlayList;
-class TForm_CreateArchive;
-class TForm_HelpAbout;
-class TForm_MoveWaveTo;
-class TForm_SETWavePath;
+class QtUserPort;
+class SlotPlayer;
+struct MenuInfo;
 
 // Which of the two list views an operation addresses.
 enum class VoiceListKind { Archive, PlayList };
 
-// The file names the window's file choosers hold between uses within one run (a chooser proposes
-// the name last chosen in it). SaveDialogPlay is written as "PlayListFilePath" at the end.
-struct FileDialogMemory {
-    QString OpenDialog_Archive;
-    QString SaveDialogBin;
-    QString OpenDialog_PlayList;
-    QString SaveDialogPlay;
-    QString SaveDialogWrk;
-    QString SaveDialogSlotMap;
-};
-
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public orlamo::SessionView {
     Q_OBJECT
 public:
     // The window shows every box, dialog and file chooser through `seam` (the real Qt one when
@@ -72,279 +50,170 @@ public:
     // Creates the dialogs once each, in their fixed order. main() calls it after construction.
     void CreateDialogs();
     UiSeam& Seam() const { return *SeamPtr; }
+    orlamo::EditorSession& Session() { return *SessionPtr; }
+    const orlamo::EditorSession& Session() const { return *SessionPtr; }
+    QtUserPort& Port() const { return *PortPtr; }
 
     // ---- Messages and change indicators -------------------------------------------------------
-    // A numbered message: text and caption from the string table; 1 OK, 2 Cancel, 6 Yes, 7 No.
     int ShowResMessage(int textId, int captionId, MessageButtons buttons, MessageIcon icon);
-    // A box with a literal text (the "ERROR" boxes, the size question).
     int ShowTextMessage(const QString& text, const QString& caption, MessageButtons buttons,
                         MessageIcon icon);
-    // The application's error box: an error raised while a handler ran, or a settings error.
     void ShowErrorBox(const QString& text);
     // Runs `work`; an exception it throws is shown in the error box and the program goes on.
     void RunGuarded(const std::function<void()>& work);
-
-    bool ArchiveModified() const { return Changes.ArchiveModified(); }
-    bool PlayListModified() const { return Changes.PlayListModified(); }
+    bool ArchiveModified() const { return Session().ArchiveModified(); }
+    bool PlayListModified() const { return Session().PlayListModified(); }
     QString CurrentArchivePath() const;
-    // Each touches its indicator (status panel 0, 1, or the caption) only when the value changes.
-    void SetArchiveModified(bool modified);
-    void SetPlayListModified(bool modified);
+    void SetArchiveModified(bool modified) { Session().SetArchiveModified(modified); }
+    void SetPlayListModified(bool modified) { Session().SetPlayListModified(modified); }
     void SetArchivePath(const QString& path);
 
-    // ---- The library and its tree ------------------------------------------------------------
-    orlamo::Library& Library() { return TheLibrary; }
-    const orlamo::Library& Library() const { return TheLibrary; }
-    // Reads an archive file into the library (which it replaces) and the library tree. Shows 2004
-    // for a wrong extension, 2201 for a missing file, the error box for an unreadable one; the
-    // library is then untouched. On success clears ArchiveModified and sets the archive path, and
-    // lists in one "Warning" box any part of the file the library could not take.
+    // ---- The library, the archive's operations
+    // ---------------------------------------------------
+    orlamo::Library& Library() { return Session().TheLibrary(); }
+    const orlamo::Library& Library() const { return Session().TheLibrary(); }
     bool LoadArchive(const QString& path);
-    // Makes the library tree mirror the library again: the archive node, then a node per bin
-    // (picture 5). The selection stays at its position when that still exists, else moves to the
-    // last node; nothing is refreshed and no click handler runs.
-    void RebuildLibraryTree();
-    // T: nodes of the library tree (archive node and bins), 0 when no archive is open.
-    int LibraryNodeCount() const;
-    // s: absolute position of the selected library node (0 the archive node, k + 1 bin k).
+    // Makes the library tree mirror the library again, keeping the selection where it can.
+    void RebuildLibraryTree() { LibraryTreeChanged(true); }
+    int LibraryNodeCount() const { return Session().LibraryNodeCount(); }
     std::optional<int> SelectedLibraryPosition() const;
-    // Child position of the selected bin, or -1 when no bin is selected.
-    int SelectedBin() const;
-    // Selects a node by absolute position (-1: none) without running any handler.
-    void SelectLibraryNode(int position);
+    int SelectedBin() const { return Session().SelectedBin(); }
     void ExpandLibraryTree(bool expanded);
-    // Empties one list view's rows; touches no record.
-    void ClearVoiceList(VoiceListKind which);
-
-    // ---- The archive's save prompt, close and saves (ArchiveCommands.cpp) ---------------------
-    // Offers to save unsaved changes ("Save changes to Archive ?"), then closes the archive; true
-    // when the caller may go on (No, or Yes with a save that went through or nothing to save).
-    bool QuerySaveArchive();
-    // Removes the library and its tree without saving; the bin view is emptied. Returns true.
-    bool CloseArchive();
-    // Asks for a name and makes a new archive node; true when one was made.
-    bool NewArchive();
-    // Writes the library to its file, or asks for one when it has none; true when written.
-    bool SaveCurrentArchive();
-    // Asks for a file and writes the library there; true when written. A failed write leaves the
-    // flag, the path and the old file as they were.
-    bool SaveArchiveAs();
-    // Open Archive once its file is known (the chooser's, or one named on the command line): the
-    // save prompt, then LoadArchive; true when the file was read.
+    bool QuerySaveArchive() { return Session().QuerySaveArchive(); }
+    bool CloseArchive() { return Session().CloseArchive(); }
+    bool NewArchive() { return Session().NewArchive(); }
+    bool SaveCurrentArchive() { return Session().SaveCurrentArchive(); }
+    bool SaveArchiveAs() { return Session().SaveArchiveAs(); }
     bool OpenArchiveFile(const QString& path);
 
-    // ---- The playlist and its tree -----------------------------------------------------------
-    std::optional<orlamo::PlayList>& PlayList() { return ThePlayList; }
-    const std::optional<orlamo::PlayList>& PlayList() const { return ThePlayList; }
-    QString CurrentPlayListPath() const { return PlayListPath; }
-    void SetCurrentPlayListPath(const QString& path) { PlayListPath = path; }
-    // Makes `list` the open playlist with its node in the playlist tree, not selected (any open
-    // playlist is dropped). The rows are not filled: FillPlayListView does that.
-    void AddPlayListNode(orlamo::PlayList list);
-    // Drops the open playlist and its node. The rows stay until ClearVoiceList.
-    void RemovePlayListNode();
-    // Renames the open playlist; its node keeps its selection.
-    void SetPlayListName(const QString& name);
-    // P: nodes of the playlist tree (0 or 1).
+    // ---- The playlist and its operations
+    // ----------------------------------------------------------
+    std::optional<orlamo::PlayList>& PlayList() { return Session().ThePlayList(); }
+    const std::optional<orlamo::PlayList>& PlayList() const { return Session().ThePlayList(); }
+    QString CurrentPlayListPath() const;
+    void SetCurrentPlayListPath(const QString& path);
+    void AddPlayListNode(orlamo::PlayList list) { Session().AddPlayListNode(std::move(list)); }
+    void RemovePlayListNode() { Session().RemovePlayListNode(); }
     int PlayListNodeCount() const;
-    bool PlayListNodeSelected() const;
     void SelectPlayListNode(bool selected);
-    // Tells the playlist view that slots changed (0: every slot).
-    void PlayListSlotsChanged(int slotNumber = 0);
-
-    // ---- The playlist's save prompt, close and saves (PlayListCommands.cpp) -------------------
-    // Offers to save unsaved changes ("Save changes to PlayList ?"), then closes the playlist;
-    // true when the caller may go on (No, or Yes with a save that went through).
-    bool QuerySavePlayList();
-    // Removes the open playlist without saving it; its path and the header line stay.
-    void ClosePlayList();
-    // Writes the playlist to its file, or asks for one when it has none; true when written.
-    bool SaveCurrentPlayList();
-    // Asks for a file and writes the playlist there; the path changes only when it was written.
-    bool SavePlayListAs();
-    // Open PlayList once its file is known (the chooser's, or one named on the command line): reads
-    // it, offers to save the open playlist's changes, then shows it; true when it was opened.
+    bool QuerySavePlayList() { return Session().QuerySavePlayList(); }
+    void ClosePlayList() { Session().ClosePlayList(); }
+    bool SaveCurrentPlayList() { return Session().SaveCurrentPlayList(); }
+    bool SavePlayListAs() { return Session().SavePlayListAs(); }
     bool OpenPlayListFile(const QString& path);
 
-    // ---- View state ---------------------------------------------------------------------------
-    bool BinViewActive() const { return BinViewActiveFlag; }
-    void SetBinViewActive(bool active);
-    bool NoSingleVoiceSelected() const { return NoSingleVoiceSelectedFlag; }
-    void SetNoSingleVoiceSelected(bool value);
-    // Exactly one list view is visible: these switch between them.
-    void ShowBinView();
-    void ShowPlayListView();
+    // ---- View state and refreshes
+    // ----------------------------------------------------------------
+    bool BinViewActive() const { return Session().BinViewActive(); }
+    void SetBinViewActive(bool active) { Session().SetBinViewActive(active); }
+    bool NoSingleVoiceSelected() const { return Session().NoSingleVoiceSelected(); }
+    void ShowPlayListView() { Session().ShowListView(orlamo::VoiceList::PlayList); }
     bool BinViewShown() const;
-    void SetPlayListViewEnabled(bool enabled);
-    // Selected rows of a list view, ascending; and selecting rows (whole rows) for commands/tests.
     QList<int> SelectedRows(VoiceListKind which) const;
     void SelectRows(VoiceListKind which, const QList<int>& rows);
-    // The voice behind a bin-view row (the selected bin's voice), or nullptr.
-    const orlamo::WAVE_DPTR* BinVoiceAtRow(int row) const;
-    // The bin view's in-playlist marker of a row (Add To PlayList shows it before the refresh).
+    // The bin view's in-playlist marker of a row.
     bool BinRowMarked(int row) const;
-    void SetBinRowMarked(int row, bool marked);
     void SetHeaderText(const QString& text);
     QString HeaderText() const;
-    // Status panels 2 and 3: "Total Wave = %d", "Total Size = %d KB"; ClearTotals blanks both.
-    void ShowTotals(int waves, qint64 kilobytes);
-    void ClearTotals();
+    void ShowTotals(int waves, qint64 kilobytes) { Session().ShowTotals(waves, kilobytes); }
     QString StatusPanelText(int panel) const;
-
-    // ---- Refreshes and click handlers ---------------------------------------------------------
-    // The library tree's click: rebuilds the bin view, header line and totals from the selection.
-    void ElTvProjectClick();
-    // The playlist tree's click: shows the playlist view, reports and empties slots whose wave is
-    // missing or refused, recomputes the totals and writes header line and totals.
-    void ElTree_PlayListClick();
-    // Removes every playlist row and adds one per slot.
-    void FillPlayListView();
-    // Reports and empties the first slot whose wave file is missing or refused; true when none is.
-    bool CheckPlayListFiles();
-    // The playlist view's click: sets NextSlot from the first selected row.
-    void LView_PLClick();
-    // Recomputes NoSingleVoiceSelected from the shown list view's selection.
-    void ElPMenu_SGPopup();
-    // Sets every command's enabled state from the live state.
+    void ElTvProjectClick() { Session().ElTvProjectClick(); }
+    void ElTree_PlayListClick() { Session().ElTree_PlayListClick(); }
+    void FillPlayListView() { Session().FillPlayListView(); }
+    bool CheckPlayListFiles() { return Session().CheckPlayListFiles(); }
+    void ClearVoiceList(VoiceListKind which);
+    void LView_PLClick() { Session().LView_PLClick(); }
+    void ElPMenu_SGPopup() { Session().ElPMenu_SGPopup(); }
     void UpdateActions();
-    CommandState CurrentCommandState() const;
-
     // The Delete key on the four panes; true when the key was theirs.
     bool ElTvProjectKeyDown(int key);
     bool ElTree_PlayListKeyDown(int key);
     bool LView_ArchiveKeyDown(int key);
     bool LView_PLKeyDown(int key);
 
-    // ---- Wave folder and the last inspected wave -----------------------------------------------
-    QString WaveFolder() const { return WaveFolderPath; }
-    void SetWaveFolder(const QString& folder) { WaveFolderPath = folder; }
-    QString ChosenWavePath() const { return ChosenWaveFolder; }
-    void SetChosenWavePath(const QString& folder) { ChosenWaveFolder = folder; }
-    const orlamo::LastWave& LastWave() const { return LastInspected; }
-    void SetLastWave(const orlamo::LastWave& wave) { LastInspected = wave; }
-
-    // ---- Capacity meter and slot previews (ExtrasCommands.cpp) ----------------------------------
-    // The status bar's gauge of the open playlist's sound data against the module's budget; the
-    // totals' refreshes and every change of slots run it, and it hides while no playlist is open.
-    void ShowCapacity();
-    QProgressBar* CapacityMeter = nullptr;
-    // Previews play here; the Qt output unless another is installed (tests install a fake).
-    AudioOutput& Audio() const { return *AudioPtr; }
+    // ---- Wave folder, the last inspected wave, previews
+    // --------------------------------------------
+    QString WaveFolder() const;
+    void SetWaveFolder(const QString& folder);
+    QString ChosenWavePath() const;
+    const orlamo::LastWave& LastWave() const { return Session().LastInspected(); }
     void SetAudioOutput(std::unique_ptr<AudioOutput> output);
-    // Plays the slots one after another, as the module would play them; false (after saying why)
-    // when nothing could start.
-    bool PlaySlots(const QList<int>& slotNumbers);
-    void StopPlaying();
-    // A preview is playing or waiting for its turn.
     bool Playing() const;
 
-    // ---- Settings and the window's life ------------------------------------------------------
+    // ---- Settings and the window's life ---------------------------------------------------------
     void LoadSettings();
-    // The close request: true when the window may close.
-    bool FormCloseQuery();
+    bool FormCloseQuery() { return Session().FormCloseQuery(); }
     // Writes the placement and the version (the window has closed).
     void FormClose();
     // Writes the archive and playlist paths and closes the settings; runs once.
     void FormDestroy();
-    // "PlayListFilePath" as the settings hold it now (empty when absent).
-    QString RememberedPlayListPath() const;
-    FileDialogMemory FileDialogs;
 
-    // ---- Dialogs (created by CreateDialogs, owned by the window) ------------------------------
-    TForm_CreateArchive* Form_CreateArchive() const { return CreateArchiveForm; }
-    TForm_ChangeName* Form_ChangeName() const { return ChangeNameForm; }
-    TForm_AddPlayList* Form_AddPlayList() const { return AddPlayListForm; }
-    TForm_AddVoiceSlice* Form_AddVoiceSlice() const { return AddVoiceSliceForm; }
-    TForm_HelpAbout* Form_HelpAbout() const { return HelpAboutForm; }
-    TForm_SETWavePath* Form_SETWavePath() const { return SETWavePathForm; }
-    TForm_AddBin* Form_AddBin() const { return AddBinForm; }
-    TForm_MoveWaveTo* Form_MoveWaveTo() const { return MoveWaveToForm; }
-    // Made at the first Check PlayList.
-    TForm_CheckPlayList* Form_CheckPlayList() const { return CheckPlayListForm; }
-
-    // ---- Widgets, actions and menus ------------------------------------------------------------
+    // ---- Widgets, actions and menus
+    // ----------------------------------------------------------------
     QTreeWidget* ElTvProject = nullptr;
     QTreeWidget* ElTree_PlayList = nullptr;
     QLabel* ElPanel_Top = nullptr;
     QStackedWidget* ListViews = nullptr;
     QTreeView* LView_Archive = nullptr;
     QTreeView* LView_PL = nullptr;
-    BinVoiceModel* BinModel = nullptr;
-    PlayListModel* PlayListRows = nullptr;
     QList<QLabel*> stbBottomPanels; // panels 0 to 3
-
+    CapacityGauge* CapacityMeter = nullptr;
+    // The actions, at the index of their CommandId.
+    QList<QAction*> CommandActions;
+    QAction* Action(orlamo::CommandId id) const;
     // The command by its name ("ActFile_OpenArchive"); nullptr for an unknown name.
     QAction* Action(const QString& name) const;
-    QList<QAction*> CommandActions;
-    QAction* ActFile_CreateArchive = nullptr;
-    QAction* ActFile_OpenArchive = nullptr;
-    QAction* ActFile_SaveArchive = nullptr;
-    QAction* ActFile_SaveAsArchive = nullptr;
-    QAction* ActFile_Exit = nullptr;
-    QAction* ActBin_CreateBin = nullptr;
-    QAction* ActFile_ReName = nullptr;
-    QAction* ActBin_DelBin = nullptr;
-    QAction* ActPL_CreatePlayList = nullptr;
-    QAction* ActPL_OpenPlayList = nullptr;
-    QAction* ActPL_SavePlayList = nullptr;
-    QAction* ActPL_SaveAsPlayList = nullptr;
-    QAction* ActFile_SaveToWrkFile = nullptr;
-    QAction* ActPL_DelPlayList = nullptr;
-    QAction* ActPL_ReName = nullptr;
-    QAction* ActVoice_AddVoice = nullptr;
-    QAction* ActVoice_EditVoice = nullptr;
-    QAction* ActVoice_DelVoice = nullptr;
-    QAction* ActVoice_AddToPlayList = nullptr;
-    QAction* ActTool_PlayWav = nullptr;
-    QAction* ActPL_MoveWaveTo = nullptr;
-    QAction* ActOption_WavePath = nullptr;
-    QAction* ActAbout_About = nullptr;
-    QAction* ActPL_ExportSlotMap = nullptr;
-    QAction* ActPL_CheckPlayList = nullptr;
-    QAction* ActPL_PlayFromHere = nullptr;
-    QAction* ActTool_StopPlaying = nullptr;
-
     QMenu* ElPMenu_Archive = nullptr;
     QMenu* ElPMenu_SG = nullptr;
     QMenu* ElPMenu_PlayList = nullptr;
     // A menu of the main menu bar by its objectName ("ElMMenu_Voice").
     QMenu* MainMenu(const QString& name) const;
 
+    // ---- What the session reads of the window and tells it to redraw
+    // -----------------------------
+    std::optional<int> SelectedLibraryNode() const override { return SelectedLibraryPosition(); }
+    void SelectLibraryNode(int position) override;
+    std::vector<int> SelectedRows(orlamo::VoiceList list) const override;
+    void SelectRows(orlamo::VoiceList list, const std::vector<int>& rows) override;
+    bool PlayListNodeSelected() const override;
+    void LibraryTreeChanged(bool keepSelection) override;
+    void PlayListTreeChanged() override;
+    void PlayListRenamed() override;
+    void BinRowsChanged() override;
+    void PlayListRowsChanged() override;
+    void SlotsChanged(int slotNumber) override;
+    void PaneChanged() override;
+    void IndicatorChanged(orlamo::Indicator which) override;
+    void CommandStateChanged() override { UpdateActions(); }
+    void RepaintNow() override;
+
 public slots:
-    // Archive commands (ArchiveCommands.cpp).
-    void ActFile_CreateArchiveExecute();
-    void ActFile_OpenArchiveExecute();
-    void ActFile_SaveArchiveExecute();
-    void ActFile_SaveAsArchiveExecute();
-    // Bin commands (BinCommands.cpp).
-    void ActBin_CreateBinExecute();
-    void ActFile_ReNameExecute();
-    void ActBin_DelBinExecute();
-    // Playlist commands (PlayListCommands.cpp).
-    void ActPL_CreatePlayListExecute();
-    void ActPL_OpenPlayListExecute();
-    void ActPL_SavePlayListExecute();
-    void ActPL_SaveAsPlayListExecute();
-    void ActPL_DelPlayListExecute();
-    void ActPL_ReNameExecute();
-    void ActPL_MoveWaveToExecute();
-    void ActVoice_AddToPlayListExecute();
-    // Voice commands (VoiceCommands.cpp).
-    void ActVoice_AddVoiceExecute();
-    void ActVoice_EditVoiceExecute();
-    void ActVoice_DelVoiceExecute();
-    void ActTool_PlayWavExecute();
-    void ActOption_WavePathExecute();
-    // Compile To WrkFile (CompileCommand.cpp).
-    void ActFile_SaveToWrkFileExecute();
-    // Exit (CloseCommands.cpp).
-    void ActFile_ExitExecute();
-    // About.
+    void ActFile_CreateArchiveExecute() { Session().CreateArchive(); }
+    void ActFile_OpenArchiveExecute() { Session().OpenArchive(); }
+    void ActFile_SaveArchiveExecute() { Session().SaveCurrentArchive(); }
+    void ActFile_SaveAsArchiveExecute() { Session().SaveArchiveAs(); }
+    void ActFile_ExitExecute() { close(); } // exactly as the close box, close request included
+    void ActBin_CreateBinExecute() { Session().CreateBin(); }
+    void ActFile_ReNameExecute() { Session().RenameBin(); }
+    void ActBin_DelBinExecute() { Session().DelBin(); }
+    void ActPL_CreatePlayListExecute() { Session().CreatePlayList(); }
+    void ActPL_OpenPlayListExecute() { Session().OpenPlayList(); }
+    void ActPL_SavePlayListExecute() { Session().SaveCurrentPlayList(); }
+    void ActPL_SaveAsPlayListExecute() { Session().SavePlayListAs(); }
+    void ActFile_SaveToWrkFileExecute() { Session().CompileToWrkFile(); }
+    void ActPL_DelPlayListExecute() { Session().DelPlayList(); }
+    void ActPL_ReNameExecute() { Session().RenamePlayList(); }
+    void ActVoice_AddVoiceExecute() { Session().AddVoice(); }
+    void ActVoice_EditVoiceExecute() { Session().EditVoice(); }
+    void ActVoice_DelVoiceExecute() { Session().DelVoice(); }
+    void ActVoice_AddToPlayListExecute() { Session().AddToPlayList(); }
+    void ActTool_PlayWavExecute() { Session().PlayWave(); }
+    void ActPL_MoveWaveToExecute() { Session().MoveWaveTo(); }
+    void ActOption_WavePathExecute() { Session().SetWavePath(); }
     void ActAbout_AboutExecute();
-    // Slot map, completeness report and previews (ExtrasCommands.cpp).
-    void ActPL_ExportSlotMapExecute();
-    void ActPL_CheckPlayListExecute();
-    void ActPL_PlayFromHereExecute();
+    void ActPL_ExportSlotMapExecute() { Session().ExportSlotMap(); }
+    void ActPL_CheckPlayListExecute() { Session().CheckPlayList(); }
+    void ActPL_PlayFromHereExecute() { Session().PlayFromHere(); }
     void ActTool_StopPlayingExecute();
 
 signals:
@@ -362,28 +231,20 @@ private:
     void BuildMenus();
     QMenu* BuildMenu(const MenuInfo& info, QWidget* parent);
     void ConnectPanes();
-    void RunCommand(QAction* action, void (TFormMain::*handler)());
+    void RunCommand(orlamo::CommandId id);
+    // Runs a command the Delete key chose, without its rule.
+    void RunKeyCommand(std::optional<orlamo::CommandId> id);
     void ShowPopup(QMenu* popup, QWidget* pane, const QPoint& position);
     void ApplyPlacement();
-    // Marks the bin's voices that the open playlist holds (by full path); returns the row markers.
-    std::vector<bool> MarkVoicesInPlayList(int binPosition);
-    void BuildCapacityMeter();
-    // Starts the next waiting preview; false when none could start.
-    bool PlayNextSlot();
-    void PreviewFinished();
+    void ShowCapacity();
 
     std::unique_ptr<UiSeam> SeamPtr;
+    std::unique_ptr<SlotPlayer> Player;
+    std::unique_ptr<QtUserPort> PortPtr;
+    std::unique_ptr<orlamo::EditorSession> SessionPtr;
 
-    orlamo::Library TheLibrary;
-    std::optional<orlamo::PlayList> ThePlayList;
-    QString PlayListPath;
-    orlamo::ChangeState Changes;
-    orlamo::LastWave LastInspected;
-    bool BinViewActiveFlag = false;
-    bool NoSingleVoiceSelectedFlag = false;
-    QString WaveFolderPath;
-    QString ChosenWaveFolder;
-
+    BinVoiceModel* BinModel = nullptr;
+    PlayListModel* PlayListRows = nullptr;
     std::unique_ptr<QSettings> SettingsStore;
     bool Destroyed = false;
 
@@ -392,17 +253,4 @@ private:
     bool LibraryPressed = false;
     bool LibrarySelectionChangedInPress = false;
     bool PlayListPressed = false;
-
-    TForm_CreateArchive* CreateArchiveForm = nullptr;
-    TForm_ChangeName* ChangeNameForm = nullptr;
-    TForm_AddPlayList* AddPlayListForm = nullptr;
-    TForm_AddVoiceSlice* AddVoiceSliceForm = nullptr;
-    TForm_HelpAbout* HelpAboutForm = nullptr;
-    TForm_SETWavePath* SETWavePathForm = nullptr;
-    TForm_AddBin* AddBinForm = nullptr;
-    TForm_MoveWaveTo* MoveWaveToForm = nullptr;
-    TForm_CheckPlayList* CheckPlayListForm = nullptr;
-
-    std::unique_ptr<AudioOutput> AudioPtr;
-    QList<int> WaitingSlots; // the slots Play From Here has still to play, in order
 };

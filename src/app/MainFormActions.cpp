@@ -1,9 +1,11 @@
-// The window's commands: the 23 actions built from the command table, the main menu and the three
-// popups (entries with captions of their own that run their action), the one place that computes
-// every command's enabled state, the Delete key of the four panes, and the mouse clicks on them.
+// The window's commands: the actions built from the command table, the main menu and the three
+// popups (entries with captions of their own that run their action), the one place that sets
+// every command's enabled state from the session's rule, the Delete key of the four panes, and
+// the mouse clicks on them.
 
 #include "app/MainForm.h"
 
+#include "app/CommandTable.h"
 #include "app/ImageList.h"
 
 #include <QAction>
@@ -13,43 +15,28 @@
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <map>
+#include <array>
 
 namespace {
 using Handler = void (TFormMain::*)();
 
-const std::map<QString, Handler>& ExecuteHandlers() {
-    static const std::map<QString, Handler> handlers{
-        {QStringLiteral("ActFile_CreateArchive"), &TFormMain::ActFile_CreateArchiveExecute},
-        {QStringLiteral("ActFile_OpenArchive"), &TFormMain::ActFile_OpenArchiveExecute},
-        {QStringLiteral("ActFile_SaveArchive"), &TFormMain::ActFile_SaveArchiveExecute},
-        {QStringLiteral("ActFile_SaveAsArchive"), &TFormMain::ActFile_SaveAsArchiveExecute},
-        {QStringLiteral("ActFile_Exit"), &TFormMain::ActFile_ExitExecute},
-        {QStringLiteral("ActBin_CreateBin"), &TFormMain::ActBin_CreateBinExecute},
-        {QStringLiteral("ActFile_ReName"), &TFormMain::ActFile_ReNameExecute},
-        {QStringLiteral("ActBin_DelBin"), &TFormMain::ActBin_DelBinExecute},
-        {QStringLiteral("ActPL_CreatePlayList"), &TFormMain::ActPL_CreatePlayListExecute},
-        {QStringLiteral("ActPL_OpenPlayList"), &TFormMain::ActPL_OpenPlayListExecute},
-        {QStringLiteral("ActPL_SavePlayList"), &TFormMain::ActPL_SavePlayListExecute},
-        {QStringLiteral("ActPL_SaveAsPlayList"), &TFormMain::ActPL_SaveAsPlayListExecute},
-        {QStringLiteral("ActFile_SaveToWrkFile"), &TFormMain::ActFile_SaveToWrkFileExecute},
-        {QStringLiteral("ActPL_DelPlayList"), &TFormMain::ActPL_DelPlayListExecute},
-        {QStringLiteral("ActPL_ReName"), &TFormMain::ActPL_ReNameExecute},
-        {QStringLiteral("ActVoice_AddVoice"), &TFormMain::ActVoice_AddVoiceExecute},
-        {QStringLiteral("ActVoice_EditVoice"), &TFormMain::ActVoice_EditVoiceExecute},
-        {QStringLiteral("ActVoice_DelVoice"), &TFormMain::ActVoice_DelVoiceExecute},
-        {QStringLiteral("ActVoice_AddToPlayList"), &TFormMain::ActVoice_AddToPlayListExecute},
-        {QStringLiteral("ActTool_PlayWav"), &TFormMain::ActTool_PlayWavExecute},
-        {QStringLiteral("ActPL_MoveWaveTo"), &TFormMain::ActPL_MoveWaveToExecute},
-        {QStringLiteral("ActOption_WavePath"), &TFormMain::ActOption_WavePathExecute},
-        {QStringLiteral("ActAbout_About"), &TFormMain::ActAbout_AboutExecute},
-        {QStringLiteral("ActPL_ExportSlotMap"), &TFormMain::ActPL_ExportSlotMapExecute},
-        {QStringLiteral("ActPL_CheckPlayList"), &TFormMain::ActPL_CheckPlayListExecute},
-        {QStringLiteral("ActPL_PlayFromHere"), &TFormMain::ActPL_PlayFromHereExecute},
-        {QStringLiteral("ActTool_StopPlaying"), &TFormMain::ActTool_StopPlayingExecute},
-    };
-    return handlers;
-}
+// The execute handler of each command, at the index of its id.
+constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
+    &TFormMain::ActFile_CreateArchiveExecute,  &TFormMain::ActFile_OpenArchiveExecute,
+    &TFormMain::ActFile_SaveArchiveExecute,    &TFormMain::ActFile_SaveAsArchiveExecute,
+    &TFormMain::ActFile_ExitExecute,           &TFormMain::ActBin_CreateBinExecute,
+    &TFormMain::ActFile_ReNameExecute,         &TFormMain::ActBin_DelBinExecute,
+    &TFormMain::ActPL_CreatePlayListExecute,   &TFormMain::ActPL_OpenPlayListExecute,
+    &TFormMain::ActPL_SavePlayListExecute,     &TFormMain::ActPL_SaveAsPlayListExecute,
+    &TFormMain::ActFile_SaveToWrkFileExecute,  &TFormMain::ActPL_DelPlayListExecute,
+    &TFormMain::ActPL_ReNameExecute,           &TFormMain::ActVoice_AddVoiceExecute,
+    &TFormMain::ActVoice_EditVoiceExecute,     &TFormMain::ActVoice_DelVoiceExecute,
+    &TFormMain::ActVoice_AddToPlayListExecute, &TFormMain::ActTool_PlayWavExecute,
+    &TFormMain::ActPL_MoveWaveToExecute,       &TFormMain::ActOption_WavePathExecute,
+    &TFormMain::ActAbout_AboutExecute,         &TFormMain::ActPL_ExportSlotMapExecute,
+    &TFormMain::ActPL_CheckPlayListExecute,    &TFormMain::ActPL_PlayFromHereExecute,
+    &TFormMain::ActTool_StopPlayingExecute,
+};
 
 bool IsActivationKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -57,10 +44,9 @@ bool IsActivationKey(int key) {
 } // namespace
 
 void TFormMain::BuildActions() {
-    for (const CommandInfo& info : CommandTable()) {
-        const QString name = QString::fromLatin1(info.Name);
+    for (const CommandInfo& info : CommandTable) {
         auto* action = new QAction(QString::fromLatin1(info.Caption), this);
-        action->setObjectName(name);
+        action->setObjectName(QString::fromLatin1(info.Name));
         action->setProperty("category", QString::fromLatin1(info.Category));
         if (info.Image >= 0)
             action->setIcon(ImageList::Icon(info.Image));
@@ -71,37 +57,12 @@ void TFormMain::BuildActions() {
         }
         addAction(action);
         CommandActions.append(action);
-        const Handler handler = ExecuteHandlers().at(name);
-        connect(action, &QAction::triggered, this,
-                [this, action, handler] { RunCommand(action, handler); });
+        connect(action, &QAction::triggered, this, [this, id = info.Id] { RunCommand(id); });
     }
-    ActFile_CreateArchive = Action(QStringLiteral("ActFile_CreateArchive"));
-    ActFile_OpenArchive = Action(QStringLiteral("ActFile_OpenArchive"));
-    ActFile_SaveArchive = Action(QStringLiteral("ActFile_SaveArchive"));
-    ActFile_SaveAsArchive = Action(QStringLiteral("ActFile_SaveAsArchive"));
-    ActFile_Exit = Action(QStringLiteral("ActFile_Exit"));
-    ActBin_CreateBin = Action(QStringLiteral("ActBin_CreateBin"));
-    ActFile_ReName = Action(QStringLiteral("ActFile_ReName"));
-    ActBin_DelBin = Action(QStringLiteral("ActBin_DelBin"));
-    ActPL_CreatePlayList = Action(QStringLiteral("ActPL_CreatePlayList"));
-    ActPL_OpenPlayList = Action(QStringLiteral("ActPL_OpenPlayList"));
-    ActPL_SavePlayList = Action(QStringLiteral("ActPL_SavePlayList"));
-    ActPL_SaveAsPlayList = Action(QStringLiteral("ActPL_SaveAsPlayList"));
-    ActFile_SaveToWrkFile = Action(QStringLiteral("ActFile_SaveToWrkFile"));
-    ActPL_DelPlayList = Action(QStringLiteral("ActPL_DelPlayList"));
-    ActPL_ReName = Action(QStringLiteral("ActPL_ReName"));
-    ActVoice_AddVoice = Action(QStringLiteral("ActVoice_AddVoice"));
-    ActVoice_EditVoice = Action(QStringLiteral("ActVoice_EditVoice"));
-    ActVoice_DelVoice = Action(QStringLiteral("ActVoice_DelVoice"));
-    ActVoice_AddToPlayList = Action(QStringLiteral("ActVoice_AddToPlayList"));
-    ActTool_PlayWav = Action(QStringLiteral("ActTool_PlayWav"));
-    ActPL_MoveWaveTo = Action(QStringLiteral("ActPL_MoveWaveTo"));
-    ActOption_WavePath = Action(QStringLiteral("ActOption_WavePath"));
-    ActAbout_About = Action(QStringLiteral("ActAbout_About"));
-    ActPL_ExportSlotMap = Action(QStringLiteral("ActPL_ExportSlotMap"));
-    ActPL_CheckPlayList = Action(QStringLiteral("ActPL_CheckPlayList"));
-    ActPL_PlayFromHere = Action(QStringLiteral("ActPL_PlayFromHere"));
-    ActTool_StopPlaying = Action(QStringLiteral("ActTool_StopPlaying"));
+}
+
+QAction* TFormMain::Action(orlamo::CommandId id) const {
+    return CommandActions.value(static_cast<qsizetype>(orlamo::CommandIndex(id)));
 }
 
 QAction* TFormMain::Action(const QString& name) const {
@@ -116,7 +77,7 @@ QMenu* TFormMain::BuildMenu(const MenuInfo& info, QWidget* parent) {
     const QString menuName = QString::fromLatin1(info.Name);
     menu->setObjectName(menuName);
     for (const MenuEntryInfo& entry : info.Entries) {
-        QAction* command = Action(QString::fromLatin1(entry.Action));
+        QAction* command = Action(entry.Command);
         // An entry has its own caption; it shows its command's picture, shortcut and enabled
         // state, and choosing it runs the command.
         auto* item = new QAction(command->icon(), QString::fromLatin1(entry.Caption), menu);
@@ -228,58 +189,30 @@ void TFormMain::ShowPopup(QMenu* popup, QWidget* pane, const QPoint& position) {
     popup->exec(global);
 }
 
-void TFormMain::RunCommand(QAction* action, Handler handler) {
+void TFormMain::RunCommand(orlamo::CommandId id) {
     // The rule decides at the moment the command would run, whatever the entry showed.
     UpdateActions();
-    if (!action->isEnabled())
+    if (!Action(id)->isEnabled())
         return;
-    RunGuarded([this, handler] { (this->*handler)(); });
+    RunGuarded([this, id] { (this->*ExecuteHandlers[orlamo::CommandIndex(id)])(); });
     UpdateActions();
 }
 
-CommandState TFormMain::CurrentCommandState() const {
-    CommandState state;
-    state.LibraryNodes = LibraryNodeCount();
-    state.SelectedPosition = SelectedLibraryPosition();
-    state.PlayListNodes = PlayListNodeCount();
-    state.BinViewActive = BinViewActiveFlag;
-    state.NoSingleVoiceSelected = NoSingleVoiceSelectedFlag;
-    state.PlayListViewShown = !BinViewShown();
-    state.Playing = Playing();
-    return state;
+void TFormMain::RunKeyCommand(std::optional<orlamo::CommandId> id) {
+    if (!id)
+        return;
+    emit KeyCommandRun(Action(*id)->objectName());
+    (this->*ExecuteHandlers[orlamo::CommandIndex(*id)])();
 }
 
 void TFormMain::UpdateActions() {
     // Called while the window is still being built, before every action exists.
-    if (CommandActions.isEmpty() || !ElTvProject || !ElTree_PlayList)
+    if (CommandActions.size() != static_cast<qsizetype>(orlamo::CommandCount) || !ElTvProject ||
+        !ElTree_PlayList || !SessionPtr || !Player)
         return;
-    const CommandState state = CurrentCommandState();
-    for (QAction* action : CommandActions)
-        action->setEnabled(CommandEnabled(action->objectName(), state));
-}
-
-void TFormMain::ElPMenu_SGPopup() {
-    const VoiceListKind shown =
-        BinViewActiveFlag ? VoiceListKind::Archive : VoiceListKind::PlayList;
-    const QList<int> rows = SelectedRows(shown);
-    if (rows.isEmpty()) {
-        SetNoSingleVoiceSelected(true);
-        return;
-    }
-    const orlamo::WAVE_DPTR* record = nullptr;
-    if (shown == VoiceListKind::Archive) {
-        const int bin = SelectedBin();
-        const auto row = static_cast<std::size_t>(rows.first());
-        if (bin >= 0 && row < TheLibrary.BinAt(bin).Voices.size())
-            record = &TheLibrary.BinAt(bin).Voices[row];
-    } else if (ThePlayList && rows.first() < orlamo::PlayListSlots) {
-        record = &ThePlayList->Slot(rows.first() + 1);
-    }
-    // No record (no bin selected) counts like an empty slot: nothing single to act on.
-    if (!record || record->FileName.empty())
-        SetNoSingleVoiceSelected(true);
-    else
-        SetNoSingleVoiceSelected(rows.size() > 1);
+    const orlamo::CommandState state = Session().CurrentCommandState(Playing());
+    for (const CommandInfo& info : CommandTable)
+        Action(info.Id)->setEnabled(orlamo::CommandEnabled(info.Id, state));
 }
 
 // ---- The Delete key -----------------------------------------------------------------------------
@@ -287,42 +220,28 @@ void TFormMain::ElPMenu_SGPopup() {
 bool TFormMain::ElTvProjectKeyDown(int key) {
     if (key != Qt::Key_Delete)
         return false;
-    // Only a selected bin goes; with nothing selected there is nothing to delete.
-    const std::optional<int> selected = SelectedLibraryPosition();
-    if (LibraryNodeCount() > 1 && selected && *selected != 0) {
-        emit KeyCommandRun(QStringLiteral("ActBin_DelBin"));
-        ActBin_DelBinExecute();
-    }
+    RunKeyCommand(Session().DeleteKeyOnLibraryTree());
     return true;
 }
 
 bool TFormMain::ElTree_PlayListKeyDown(int key) {
     if (key != Qt::Key_Delete)
         return false;
-    if (PlayListNodeCount() > 0) {
-        emit KeyCommandRun(QStringLiteral("ActPL_DelPlayList"));
-        ActPL_DelPlayListExecute();
-    }
+    RunKeyCommand(Session().DeleteKeyOnPlayListTree());
     return true;
 }
 
 bool TFormMain::LView_ArchiveKeyDown(int key) {
     if (key != Qt::Key_Delete)
         return false;
-    if (!SelectedRows(VoiceListKind::Archive).isEmpty()) {
-        emit KeyCommandRun(QStringLiteral("ActVoice_DelVoice"));
-        ActVoice_DelVoiceExecute();
-    }
+    RunKeyCommand(Session().DeleteKeyCommand(orlamo::VoiceList::Bin));
     return true;
 }
 
 bool TFormMain::LView_PLKeyDown(int key) {
     if (key != Qt::Key_Delete)
         return false;
-    if (!SelectedRows(VoiceListKind::PlayList).isEmpty()) {
-        emit KeyCommandRun(QStringLiteral("ActVoice_DelVoice"));
-        ActVoice_DelVoiceExecute();
-    }
+    RunKeyCommand(Session().DeleteKeyCommand(orlamo::VoiceList::PlayList));
     return true;
 }
 

@@ -1,131 +1,245 @@
-// The views as functions of the model: the bin view with its markers, header line and totals
-// (ElTvProjectClick), and the playlist view with its wave check, header line and totals
-// (ElTree_PlayListClick). Both views read their rows from the model; the refreshes decide what is
-// shown and tell the views to repaint.
+// What the session reads of the window (the selection in the trees and lists) and the redraws it
+// asks for: the library tree, the playlist node, the rows of the two list views, the pane (which
+// list shows, the header line, the totals), the indicators and the capacity gauge.
 
 #include "app/MainForm.h"
 
-#include "formats/WaveInspector.h"
+#include "app/ImageList.h"
+#include "app/SlotPlayer.h"
 #include "views/BinVoiceModel.h"
+#include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
 #include "views/PlayListModel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
-#include <unordered_set>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <algorithm>
 
 using orlamo::views::FromCore;
-using orlamo::views::Kilobytes;
+using orlamo::views::ToCore;
 
-void TFormMain::ElTvProjectClick() {
-    const std::optional<int> position = SelectedLibraryPosition();
-    if (!position)
-        return;
-    ClearVoiceList(VoiceListKind::Archive);
-    if (*position == 0 || *position - 1 >= TheLibrary.BinCount()) {
-        // The archive node: nothing to show, and neither view changes its visibility.
-        SetBinViewActive(false);
-        SetHeaderText(QString());
-        ClearTotals();
-        return;
-    }
-    const int bin = *position - 1;
-    SetBinViewActive(true);
-    ShowBinView();
-    BinModel->ShowBin(bin, MarkVoicesInPlayList(bin));
+namespace {
+orlamo::VoiceList ToList(VoiceListKind kind) {
+    return kind == VoiceListKind::Archive ? orlamo::VoiceList::Bin : orlamo::VoiceList::PlayList;
+}
+} // namespace
 
-    const orlamo::Bin& shown = TheLibrary.BinAt(bin);
-    qint64 kilobytes = 0;
-    for (const orlamo::WAVE_DPTR& voice : shown.Voices)
-        kilobytes += Kilobytes(voice.DataSize);
-    SetHeaderText(QStringLiteral("Bin Name = ") + FromCore(shown.Name));
-    ShowTotals(static_cast<int>(shown.Voices.size()), kilobytes);
+// ---- Selection --------------------------------------------------------------------------------
+
+std::optional<int> TFormMain::SelectedLibraryPosition() const {
+    const QList<QTreeWidgetItem*> selected = ElTvProject->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const QTreeWidgetItem* item = selected.constFirst();
+    if (!item->parent())
+        return 0;
+    return item->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(item)) + 1;
 }
 
-std::vector<bool> TFormMain::MarkVoicesInPlayList(int binPosition) {
-    std::vector<orlamo::WAVE_DPTR>& voices = TheLibrary.BinAt(binPosition).Voices;
-    std::vector<bool> markers(voices.size(), false);
-    if (!ThePlayList) {
-        for (orlamo::WAVE_DPTR& voice : voices)
-            voice.InPlayList = 0;
-        return markers;
+void TFormMain::SelectLibraryNode(int position) {
+    QTreeWidgetItem* archive = ElTvProject->topLevelItem(0);
+    QTreeWidgetItem* item = nullptr;
+    if (archive && position == 0)
+        item = archive;
+    else if (archive && position > 0 && position <= archive->childCount())
+        item = archive->child(position - 1);
+    {
+        const QSignalBlocker blocker(ElTvProject);
+        ElTvProject->clearSelection();
+        ElTvProject->setCurrentItem(item);
+        if (item)
+            item->setSelected(true);
     }
-    // A voice is in the playlist when some slot has exactly its full path. An empty slot has an
-    // empty path, so a voice without a path matches it, as a slot-by-slot comparison would.
-    std::unordered_set<std::string_view> slotPaths;
-    slotPaths.reserve(ThePlayList->AllSlots().size());
-    for (const orlamo::WAVE_DPTR& slot : ThePlayList->AllSlots())
-        slotPaths.insert(slot.FullPath);
-    for (std::size_t i = 0; i < voices.size(); ++i) {
-        if (slotPaths.count(voices[i].FullPath) != 0) {
-            voices[i].InPlayList = 1;
-            markers[i] = true;
+    UpdateActions();
+}
+
+void TFormMain::ExpandLibraryTree(bool expanded) {
+    if (expanded)
+        ElTvProject->expandAll();
+    else
+        ElTvProject->collapseAll();
+}
+
+int TFormMain::PlayListNodeCount() const {
+    return ElTree_PlayList->topLevelItemCount();
+}
+
+bool TFormMain::PlayListNodeSelected() const {
+    return !ElTree_PlayList->selectedItems().isEmpty();
+}
+
+void TFormMain::SelectPlayListNode(bool selected) {
+    QTreeWidgetItem* node = ElTree_PlayList->topLevelItem(0);
+    const QSignalBlocker blocker(ElTree_PlayList);
+    ElTree_PlayList->clearSelection();
+    if (node && selected) {
+        ElTree_PlayList->setCurrentItem(node);
+        node->setSelected(true);
+    }
+}
+
+std::vector<int> TFormMain::SelectedRows(orlamo::VoiceList list) const {
+    const QTreeView* view = list == orlamo::VoiceList::Bin ? LView_Archive : LView_PL;
+    std::vector<int> rows;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> TFormMain::SelectedRows(VoiceListKind which) const {
+    const std::vector<int> rows = SelectedRows(ToList(which));
+    return QList<int>(rows.begin(), rows.end());
+}
+
+void TFormMain::SelectRows(orlamo::VoiceList list, const std::vector<int>& rows) {
+    QTreeView* view = list == orlamo::VoiceList::Bin ? LView_Archive : LView_PL;
+    QItemSelectionModel* selection = view->selectionModel();
+    QItemSelection wanted;
+    for (int row : rows) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.isValid())
+            wanted.select(index, index);
+    }
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!wanted.isEmpty())
+        selection->setCurrentIndex(wanted.indexes().constFirst(), QItemSelectionModel::NoUpdate);
+}
+
+void TFormMain::SelectRows(VoiceListKind which, const QList<int>& rows) {
+    SelectRows(ToList(which), std::vector<int>(rows.begin(), rows.end()));
+}
+
+void TFormMain::ClearVoiceList(VoiceListKind which) {
+    Session().ClearVoiceList(ToList(which));
+}
+
+// ---- What the window shows ----------------------------------------------------------------------
+
+bool TFormMain::BinViewShown() const {
+    return ListViews->currentWidget() == LView_Archive;
+}
+
+bool TFormMain::BinRowMarked(int row) const {
+    return BinModel->Marked(row);
+}
+
+void TFormMain::SetHeaderText(const QString& text) {
+    Session().SetHeaderText(ToCore(text));
+}
+
+QString TFormMain::HeaderText() const {
+    return ElPanel_Top->text();
+}
+
+QString TFormMain::StatusPanelText(int panel) const {
+    return panel >= 0 && panel < stbBottomPanels.size() ? stbBottomPanels[panel]->text()
+                                                        : QString();
+}
+
+void TFormMain::ShowCapacity() {
+    CapacityMeter->ShowPlayList(PlayList() ? &*PlayList() : nullptr);
+}
+
+// ---- Redraws ------------------------------------------------------------------------------------
+
+void TFormMain::LibraryTreeChanged(bool keepSelection) {
+    const std::optional<int> selected =
+        keepSelection ? SelectedLibraryPosition() : std::optional<int>();
+    QTreeWidgetItem* oldArchive = ElTvProject->topLevelItem(0);
+    const bool expanded = oldArchive ? oldArchive->isExpanded() : true;
+    {
+        const QSignalBlocker blocker(ElTvProject);
+        ElTvProject->clear();
+        const orlamo::Library& library = Library();
+        if (library.HasArchive()) {
+            auto* archive = new QTreeWidgetItem(ElTvProject);
+            archive->setText(0, FromCore(library.ArchiveName()));
+            const QIcon disc = ImageList::Icon(ImageList::Disc);
+            for (const orlamo::Bin& bin : library.AllBins()) {
+                auto* node = new QTreeWidgetItem(archive);
+                node->setText(0, FromCore(bin.Name));
+                node->setIcon(0, disc);
+            }
+            // A tree made afresh for an archive just read opens; a rebuilt one stays as it was.
+            archive->setExpanded(keepSelection ? expanded : true);
         }
     }
-    return markers;
+    if (selected && LibraryNodeCount() > 0)
+        SelectLibraryNode(std::min(*selected, LibraryNodeCount() - 1));
+    UpdateActions();
 }
 
-void TFormMain::ElTree_PlayListClick() {
-    if (!ThePlayList || PlayListNodeCount() == 0) {
-        SetBinViewActive(true);
-        return;
+void TFormMain::PlayListTreeChanged() {
+    // Previews waiting for their turn belong to the playlist that went.
+    Player->Stop();
+    {
+        const QSignalBlocker blocker(ElTree_PlayList);
+        ElTree_PlayList->clear();
+        if (PlayList())
+            new QTreeWidgetItem(ElTree_PlayList, {FromCore(PlayList()->Name)});
     }
-    SetBinViewActive(false);
-    ShowPlayListView();
-    SetPlayListViewEnabled(true);
-    // Each run reports and empties one slot, so every bad slot gets its own box, in slot order.
-    while (ThePlayList && !CheckPlayListFiles()) {
-    }
-    if (!ThePlayList)
-        return;
-    SetHeaderText(QStringLiteral("Play List Name = ") + FromCore(ThePlayList->Name));
-    ShowTotals(ThePlayList->UsedSlotCount(), ThePlayList->KilobyteTotal());
+    PlayListRows->FillRows();
+    ShowCapacity();
+    UpdateActions();
 }
 
-void TFormMain::FillPlayListView() {
+void TFormMain::PlayListRenamed() {
+    if (QTreeWidgetItem* node = ElTree_PlayList->topLevelItem(0); node && PlayList()) {
+        const QSignalBlocker blocker(ElTree_PlayList);
+        node->setText(0, FromCore(PlayList()->Name));
+    }
+}
+
+void TFormMain::BinRowsChanged() {
+    const orlamo::PaneState& pane = Session().Pane();
+    if (pane.ShownBin < 0)
+        BinModel->Clear();
+    else
+        BinModel->ShowBin(pane.ShownBin, pane.Markers);
+}
+
+void TFormMain::PlayListRowsChanged() {
     PlayListRows->FillRows();
 }
 
-bool TFormMain::CheckPlayListFiles() {
-    if (!ThePlayList)
-        return true;
-    const int slotCount = static_cast<int>(ThePlayList->AllSlots().size());
-    for (int number = 1; number <= slotCount; ++number) {
-        const orlamo::WAVE_DPTR& slot = ThePlayList->Slot(number);
-        if (slot.FullPath.empty())
-            continue;
-        QString report;
-        std::error_code error;
-        // A folder, or anything else that is not a plain file, counts as missing.
-        if (!std::filesystem::is_regular_file(slot.FullPath, error)) {
-            report = QStringLiteral("Not Found ") + FromCore(slot.FileName);
-        } else {
-            // A wave the inspector refuses could not be compiled: report it and take it out too.
-            const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(slot.FullPath);
-            if (inspection.Accepted())
-                continue;
-            report = FromCore(slot.FileName) + QStringLiteral(": ") + FromCore(inspection.Message) +
-                     QStringLiteral("\n\n") + FromCore(orlamo::SupportedFormatText());
-        }
-        ShowTextMessage(report, QStringLiteral("ERROR"), MessageButtons::Ok, MessageIcon::Warning);
-        if (ThePlayList && number <= static_cast<int>(ThePlayList->AllSlots().size())) {
-            orlamo::ResetVoice(ThePlayList->Slot(number));
-            PlayListRows->SlotChanged(number);
-        }
-        return false;
-    }
-    return true;
+void TFormMain::SlotsChanged(int slotNumber) {
+    if (slotNumber > 0)
+        PlayListRows->SlotChanged(slotNumber);
+    else
+        PlayListRows->SlotsChanged();
+    ShowCapacity();
 }
 
-void TFormMain::LView_PLClick() {
-    if (!PlayListNodeSelected())
-        return;
-    if (!BinViewActiveFlag && ThePlayList) {
-        const QList<int> rows = SelectedRows(VoiceListKind::PlayList);
-        if (!rows.isEmpty())
-            ThePlayList->NextSlot = rows.first() + 1;
+void TFormMain::PaneChanged() {
+    const orlamo::PaneState& pane = Session().Pane();
+    ListViews->setCurrentWidget(pane.Shown == orlamo::VoiceList::Bin ? LView_Archive : LView_PL);
+    LView_PL->setEnabled(pane.PlayListViewEnabled);
+    ElPanel_Top->setText(FromCore(pane.HeaderText));
+    stbBottomPanels[2]->setText(FromCore(pane.TotalWaveText));
+    stbBottomPanels[3]->setText(FromCore(pane.TotalSizeText));
+    ShowCapacity();
+    UpdateActions();
+}
+
+void TFormMain::IndicatorChanged(orlamo::Indicator which) {
+    const orlamo::ChangeState& changes = Session().Changes();
+    switch (which) {
+    case orlamo::Indicator::Archive:
+        stbBottomPanels[0]->setText(FromCore(changes.ArchiveIndicatorText()));
+        break;
+    case orlamo::Indicator::PlayList:
+        stbBottomPanels[1]->setText(FromCore(changes.PlayListIndicatorText()));
+        break;
+    case orlamo::Indicator::Caption:
+        setWindowTitle(FromCore(changes.WindowCaption()));
+        break;
     }
-    SetBinViewActive(false);
+}
+
+void TFormMain::RepaintNow() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,7 +1,7 @@
 #include "dialogs/AddBin_Form.h"
 
-TForm_AddBin::TForm_AddBin(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("Create Bin"), QStringLiteral("Bin Name :  "),
+TForm_AddBin::TForm_AddBin(QWidget* parent)
+    : NameEntryDialog(parent, QStringLiteral("Create Bin"), QStringLiteral("Bin Name :  "),
                       QStringLiteral("ElEdit_BinName")) {
     setObjectName(QStringLiteral("Form_AddBin"));
     UpdateOkButton();

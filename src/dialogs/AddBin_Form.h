@@ -7,7 +7,7 @@
 class TForm_AddBin : public NameEntryDialog {
     Q_OBJECT
 public:
-    explicit TForm_AddBin(UiSeam& seam, QWidget* parent = nullptr);
+    explicit TForm_AddBin(QWidget* parent = nullptr);
 
     // The entry `ElEdit_BinName`.
     QString BinName() const { return EntryText(); }

@@ -1,7 +1,7 @@
 #include "dialogs/AddPlayList_Form.h"
 
-TForm_AddPlayList::TForm_AddPlayList(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("Create PlayList"),
+TForm_AddPlayList::TForm_AddPlayList(QWidget* parent)
+    : NameEntryDialog(parent, QStringLiteral("Create PlayList"),
                       QStringLiteral("PlayList Name :  "), QStringLiteral("ElEdit_PlayListName")) {
     setObjectName(QStringLiteral("Form_AddPlayList"));
     UpdateOkButton();

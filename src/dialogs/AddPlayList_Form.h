@@ -6,7 +6,7 @@
 class TForm_AddPlayList : public NameEntryDialog {
     Q_OBJECT
 public:
-    explicit TForm_AddPlayList(UiSeam& seam, QWidget* parent = nullptr);
+    explicit TForm_AddPlayList(QWidget* parent = nullptr);
 
     // The entry `ElEdit_PlayListName`.
     QString PlayListName() const { return EntryText(); }

@@ -1,7 +1,7 @@
 #include "dialogs/AddVoiceSlice_Form.h"
 
-#include "app/UiSeam.h"
 #include "dialogs/ConvertWave_Form.h"
+#include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 
 #include <QDir>
@@ -53,9 +53,9 @@ MessageRequest RefusalRequest(const orlamo::WaveInspection& inspection) {
 }
 
 // A wave refused for its format alone (channels, sample size, rate), which a conversion mends;
-// not a missing file or one that is no wave at all.
+// not a missing file, one that is no wave at all, or one that holds no sound.
 bool RefusedForFormat(const orlamo::WaveInspection& inspection) {
-    return !inspection.Accepted() && inspection.Message.rfind("Format Error", 0) == 0;
+    return inspection.Refusal == orlamo::WaveRefusal::UnsupportedFormat;
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "dialogs/ChangeName_Form.h"
 
-TForm_ChangeName::TForm_ChangeName(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("ChangeName"), QStringLiteral("Name :  "),
+TForm_ChangeName::TForm_ChangeName(QWidget* parent)
+    : NameEntryDialog(parent, QStringLiteral("ChangeName"), QStringLiteral("Name :  "),
                       QStringLiteral("ElEdit_ChangeName")) {
     setObjectName(QStringLiteral("Form_ChangeName"));
     UpdateOkButton();

@@ -10,7 +10,7 @@
 class TForm_ChangeName : public NameEntryDialog {
     Q_OBJECT
 public:
-    explicit TForm_ChangeName(UiSeam& seam, QWidget* parent = nullptr);
+    explicit TForm_ChangeName(QWidget* parent = nullptr);
 
     // The entry `ElEdit_ChangeName`: the caller puts the old name in, reads the new one on OK.
     QString NewName() const { return EntryText(); }

@@ -1,8 +1,8 @@
 #include "dialogs/CreateArchive_Form.h"
 
-TForm_CreateArchive::TForm_CreateArchive(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("Create Archive"),
-                      QStringLiteral("Archive Name :  "), QStringLiteral("ElEdit_ArchiveName")) {
+TForm_CreateArchive::TForm_CreateArchive(QWidget* parent)
+    : NameEntryDialog(parent, QStringLiteral("Create Archive"), QStringLiteral("Archive Name :  "),
+                      QStringLiteral("ElEdit_ArchiveName")) {
     setObjectName(QStringLiteral("Form_CreateArchive"));
     UpdateOkButton();
 }

@@ -6,7 +6,7 @@
 class TForm_CreateArchive : public NameEntryDialog {
     Q_OBJECT
 public:
-    explicit TForm_CreateArchive(UiSeam& seam, QWidget* parent = nullptr);
+    explicit TForm_CreateArchive(QWidget* parent = nullptr);
 
     // The entry `ElEdit_ArchiveName`.
     QString ArchiveName() const { return EntryText(); }

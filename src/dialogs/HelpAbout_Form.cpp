@@ -1,7 +1,7 @@
 #include "dialogs/HelpAbout_Form.h"
 
 #include "app/BuildInfo.h"
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 
 #include <QEvent>

@@ -10,8 +10,8 @@ const QColor ValidColor(0, 128, 0);
 constexpr qsizetype MaxDigits = 9;
 } // namespace
 
-TForm_MoveWaveTo::TForm_MoveWaveTo(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("MoveWaveTo"), QStringLiteral("MoveTo :  "),
+TForm_MoveWaveTo::TForm_MoveWaveTo(QWidget* parent)
+    : NameEntryDialog(parent, QStringLiteral("MoveWaveTo"), QStringLiteral("MoveTo :  "),
                       QStringLiteral("ElEdit_WaveIndex")) {
     setObjectName(QStringLiteral("Form_MoveWaveTo"));
     UpdateOkButton();

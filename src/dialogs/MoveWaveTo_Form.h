@@ -7,7 +7,7 @@
 class TForm_MoveWaveTo : public NameEntryDialog {
     Q_OBJECT
 public:
-    explicit TForm_MoveWaveTo(UiSeam& seam, QWidget* parent = nullptr);
+    explicit TForm_MoveWaveTo(QWidget* parent = nullptr);
 
     static constexpr int FirstSlot = 1;
     static constexpr int LastSlot = 240;

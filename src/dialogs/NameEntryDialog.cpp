@@ -14,9 +14,9 @@ constexpr int EntryMinimumWidth = 200;
 constexpr int ButtonWidth = 75;
 } // namespace
 
-NameEntryDialog::NameEntryDialog(UiSeam& seam, QWidget* parent, const QString& caption,
-                                 const QString& labelText, const QString& entryObjectName)
-    : QDialog(parent), Seam(seam) {
+NameEntryDialog::NameEntryDialog(QWidget* parent, const QString& caption, const QString& labelText,
+                                 const QString& entryObjectName)
+    : QDialog(parent) {
     setWindowTitle(caption);
     setModal(true);
 

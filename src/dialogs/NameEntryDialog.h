@@ -11,7 +11,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class UiSeam;
 
 class NameEntryDialog : public QDialog {
     Q_OBJECT
@@ -31,7 +30,7 @@ public:
     QPushButton* CancelButton() const { return ElGB_Cancel; }
 
 protected:
-    NameEntryDialog(UiSeam& seam, QWidget* parent, const QString& caption, const QString& labelText,
+    NameEntryDialog(QWidget* parent, const QString& caption, const QString& labelText,
                     const QString& entryObjectName);
 
     // Whether OK may be pressed for this entry text.
@@ -41,7 +40,6 @@ protected:
 
     // The grid row of label and entry; a subclass may add widgets in column 2.
     QGridLayout* EntryRow() const { return Grid; }
-    UiSeam& Seam;
 
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,6 @@
 #include "dialogs/SETWavePath_Form.h"
 
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +11,9 @@
 #include <QStyle>
 
 TForm_SETWavePath::TForm_SETWavePath(UiSeam& seam, QWidget* parent)
-    : NameEntryDialog(seam, parent, QStringLiteral("SETWavePath"), QStringLiteral("WavePath :   "),
-                      QStringLiteral("ElFolderNameEdit")) {
+    : NameEntryDialog(parent, QStringLiteral("SETWavePath"), QStringLiteral("WavePath :   "),
+                      QStringLiteral("ElFolderNameEdit")),
+      Seam(seam) {
     setObjectName(QStringLiteral("Form_SETWavePath"));
 
     Browse = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(), this);

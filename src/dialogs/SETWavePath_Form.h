@@ -5,6 +5,8 @@
 
 #include "dialogs/NameEntryDialog.h"
 
+class UiSeam;
+
 class TForm_SETWavePath : public NameEntryDialog {
     Q_OBJECT
 public:
@@ -26,5 +28,6 @@ protected:
     bool EntryAcceptable(const QString& text) const override;
 
 private:
+    UiSeam& Seam;
     QPushButton* Browse = nullptr;
 };

@@ -120,10 +120,28 @@ bool HoldsNothing(const IniDocument& document) {
     return document.Sections().empty() && document.LinesBeforeFirstSection() == 0;
 }
 
+// An empty file reads as an archive without bins; a file holding text none of which is an
+// archive's is refused.
+std::string DocumentProblem(const std::string& path, const IniDocument& document) {
+    if (!HoldsNothing(document) && !HoldsArchive(document))
+        return path + " is not an archive file";
+    return {};
+}
+
 std::string LineBreakProblem(std::string_view what) {
     return std::string(what) + " holds a line break, which an archive file cannot store.";
 }
 } // namespace
+
+std::string ArchiveFileRefusal(const std::string& path) {
+    std::error_code error;
+    if (ExtensionPart(path) != ".arh" || !std::filesystem::exists(path, error))
+        return {};
+    const WholeFile text = ReadWholeFile(path);
+    if (!text.Ok())
+        return WholeFileProblem(path, text);
+    return DocumentProblem(path, IniDocument::Parse(text.Bytes));
+}
 
 ArchiveLoadResult LoadArchive(const std::string& path) {
     using Status = ArchiveLoadResult::Status;
@@ -144,10 +162,8 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
     if (!text.Ok())
         return ReadFailure(WholeFileProblem(path, text));
     const IniDocument document = IniDocument::Parse(text.Bytes);
-    // An empty file reads as an archive without bins; a file holding text none of which is an
-    // archive's is refused.
-    if (!HoldsNothing(document) && !HoldsArchive(document))
-        return ReadFailure(path + " is not an archive file");
+    if (std::string problem = DocumentProblem(path, document); !problem.empty())
+        return ReadFailure(std::move(problem));
 
     ArchiveLoadResult result;
     result.Result = Status::Loaded;

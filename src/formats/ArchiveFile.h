@@ -39,6 +39,12 @@ struct ArchiveLoadResult {
 // code 0. An empty file is an archive without bins; a file with text but neither a "Version" nor a
 // "Class" section is refused, so that nothing reads it as an empty archive and saves that over it.
 ArchiveLoadResult LoadArchive(const std::string& path);
+
+// Why LoadArchive would refuse the file as unreadable or as no archive at all ("PATH is not an
+// archive file"), found without inspecting any wave; empty when it would not (a missing file or
+// a wrong extension are LoadArchive's own answers). The editor asks before it drops the open
+// archive, so that opening a file it cannot read changes nothing.
+std::string ArchiveFileRefusal(const std::string& path);
 // The file text SaveArchive writes for the library (stream form, for tests).
 std::string ArchiveText(const Library& library);
 

@@ -49,20 +49,6 @@ bool BinVoiceModel::Marked(int row) const {
            Markers[static_cast<std::size_t>(row)];
 }
 
-void BinVoiceModel::SetMarked(int row, bool marked) {
-    if (row < 0 || row >= static_cast<int>(Markers.size()) ||
-        Markers[static_cast<std::size_t>(row)] == marked)
-        return;
-    Markers[static_cast<std::size_t>(row)] = marked;
-    const QModelIndex cell = index(row, ColIndex);
-    emit dataChanged(cell, cell, {Qt::DecorationRole, Qt::ToolTipRole});
-}
-
-void BinVoiceModel::VoicesChanged() {
-    if (Rows > 0)
-        emit dataChanged(index(0, 0), index(Rows - 1, ColumnCount - 1));
-}
-
 int BinVoiceModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Rows;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The bin view's rows: the voices of one bin of the library, in voice-list order, read from the
 // library itself. The window shows a bin with ShowBin() and empties the view with Clear(); the
-// in-playlist markers are computed by the window's refresh and handed in. Marked() says which
+// in-playlist markers are computed by the session's refresh and handed in. Marked() says which
 // rows show the marker; the others show a blank picture of the same size.
 
 #include "model/Library.h"
@@ -27,10 +27,6 @@ public:
     // The voice behind a row; nullptr when the row or the bin no longer exists.
     const orlamo::WAVE_DPTR* VoiceAt(int row) const;
     bool Marked(int row) const;
-    // Shows or hides one row's marker (Add To PlayList marks rows before the next refresh).
-    void SetMarked(int row, bool marked);
-    // Tells the view that the voices' texts changed without rows coming or going.
-    void VoicesChanged();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,8 @@
 #pragma once
 // The playlist view's rows: one per slot of the open playlist, read from the playlist itself, so
-// a row always shows its slot as it is. FillRows() brings the 245 rows in, Clear() takes them out;
-// commands that change slots say so with SlotChanged() or SlotsChanged().
+// a row always shows its slot as it is. FillRows() makes the rows follow the playlist (245 rows, or
+// none without one), Clear() takes them out; changed slots are told with SlotChanged() or
+// SlotsChanged().
 
 #include "model/PlayList.h"
 
@@ -17,7 +18,6 @@ public:
     // Removes every row and adds one per slot of the open playlist (none when no playlist is open).
     void FillRows();
     void Clear();
-    bool Filled() const { return Rows > 0; }
 
     // The slot behind a row (row r shows slot r + 1); nullptr when there is none.
     const orlamo::WAVE_DPTR* SlotAt(int row) const;

@@ -134,6 +134,9 @@ TEST(ForeignFiles, FilesOfWhichNothingReadsAreRefused) {
         WriteBytes(archivePath, c.bytes);
         const ArchiveLoadResult archive = LoadArchive(archivePath);
         EXPECT_EQ(archive.Loaded(), !c.archiveRefused);
+        // The editor's look before it drops the open archive agrees with the reader.
+        EXPECT_EQ(ArchiveFileRefusal(archivePath),
+                  c.archiveRefused ? archivePath + " is not an archive file" : "");
         if (c.archiveRefused) {
             EXPECT_EQ(archive.Result, ArchiveLoadResult::Status::ReadFailed);
             EXPECT_EQ(archive.Message, archivePath + " is not an archive file");
@@ -193,6 +196,7 @@ TEST(ForeignFiles, ReadersOpenOnlyPlainFilesOfBoundedSize) {
             const ArchiveLoadResult archive = LoadArchive(c.path);
             EXPECT_EQ(archive.Result, ArchiveLoadResult::Status::ReadFailed);
             EXPECT_EQ(archive.Message, c.message);
+            EXPECT_EQ(ArchiveFileRefusal(c.path), c.message);
         } else {
             const PlayListReadResult list = ReadPlayListFile(c.path);
             EXPECT_TRUE(list.ReadFailed);

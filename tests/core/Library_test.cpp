@@ -10,6 +10,7 @@ TEST(WaveRecord, ResetVoiceEmptiesSlotButKeepsNumberOffsetAndFormat) {
     WAVE_DPTR slot;
     slot.FileName = "a.wav";
     slot.VoiceName = "A";
+    slot.Descripition = "the letter a";
     slot.FullPath = "/w/a.wav";
     slot.PlayTime = "1.00";
     slot.DataSize = 10;
@@ -21,13 +22,11 @@ TEST(WaveRecord, ResetVoiceEmptiesSlotButKeepsNumberOffsetAndFormat) {
     slot.FormatCode = 0x40000000;
     ResetVoice(slot);
     EXPECT_TRUE(IsEmptySlot(slot));
-    EXPECT_EQ(slot.DataSize, 0u);
-    EXPECT_EQ(slot.InPlayList, 0);
-    EXPECT_EQ(slot.SourceBin, -1);
-    EXPECT_EQ(slot.SourceIndex, -1);
-    EXPECT_EQ(slot.DataOffset, 36u);
-    EXPECT_EQ(slot.SlotNumber, 7);
-    EXPECT_EQ(slot.FormatCode, 0x40000000u);
+    // Every field but the three kept is as in a fresh empty slot: nothing of the voice stays.
+    WAVE_DPTR expected = MakeEmptySlot(7);
+    expected.DataOffset = 36;
+    expected.FormatCode = 0x40000000;
+    EXPECT_EQ(slot, expected);
 }
 
 TEST(Library, BinNameChecks) {

@@ -92,6 +92,7 @@ private slots:
     void savePromptBeforeCreate();
     void createArchive();
     void createAfterNoThenCancelLeavesNoArchiveAndTheNextPromptGoesOn();
+    void closingAChangedArchiveHidesItsBinView();
     void open_data();
     void open();
     void saveWritesTheCurrentFileWithoutAsking();
@@ -257,6 +258,33 @@ void ArchiveCommandsTest::createAfterNoThenCancelLeavesNoArchiveAndTheNextPrompt
     QCOMPARE(FileBytes(path), fileBefore);
     // The flag still stands for the changes dropped with No, so the new archive shows it.
     QCOMPARE(window.StatusPanelText(0), ArchiveModifiedText);
+}
+
+// The changed archive's bin view goes when the prompt's No closes it: not only its rows, the view
+// itself, whichever command closed it.
+void ArchiveCommandsTest::closingAChangedArchiveHidesItsBinView() {
+    for (const char* command : {"ActFile_CreateArchive", "ActFile_OpenArchive"}) {
+        GuiFixture fixture;
+        TFormMain& window = fixture.CreateWindow();
+        OpenChangedStation(fixture, window);
+        ClickLibraryNode(window, 1);
+        QVERIFY(window.BinViewShown());
+        QCOMPARE(window.LView_Archive->model()->rowCount(), 1);
+        ScriptedSeam& seam = fixture.Seam();
+        const bool open = QLatin1String(command) == QLatin1String("ActFile_OpenArchive");
+        if (open)
+            seam.QueueFile(OpenDialogArchive, fixture.Path(QStringLiteral("gone.arh")));
+        seam.ExpectMessage(ArchivePrompt, 7);
+        if (open)
+            seam.ExpectMessage(NotFoundFile);
+        else
+            seam.OnDialog(CreateArchiveForm, ScriptedSeam::Cancel());
+        QVERIFY(Trigger(window, command));
+        QVERIFY(seam.ScriptUsedUp());
+        QVERIFY(!window.BinViewShown());
+        QCOMPARE(window.LView_Archive->model()->rowCount(), 0);
+        QVERIFY(window.HeaderText().isEmpty());
+    }
 }
 
 // ---- Open -------------------------------------------------------------------------------------

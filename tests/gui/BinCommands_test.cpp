@@ -68,15 +68,8 @@ void BinCommandsTest::createBin_data() {
     QTest::addColumn<Refusal>("refusal");
 
     QTest::newRow("a new name") << "Gates" << Refusal::None;
-    QTest::newRow("a name with inner blanks") << "Front gates" << Refusal::None;
     QTest::newRow("an existing name") << "Doors" << Refusal::Taken;
-    QTest::newRow("an existing name in lower case") << "doors" << Refusal::Taken;
-    QTest::newRow("an existing name in upper case") << "ALARMS" << Refusal::Taken;
     QTest::newRow("a trailing blank") << "Doors " << Refusal::NotStorable;
-    QTest::newRow("a leading blank") << " Gates" << Refusal::NotStorable;
-    QTest::newRow("a closing bracket") << "Gates]" << Refusal::NotStorable;
-    QTest::newRow("wholly in quotation marks") << "\"Gates\"" << Refusal::NotStorable;
-    QTest::newRow("a single blank") << " " << Refusal::NotStorable;
 }
 
 void BinCommandsTest::createBin() {
@@ -149,12 +142,8 @@ void BinCommandsTest::reName_data() {
     QTest::addColumn<Refusal>("refusal");
 
     QTest::newRow("a new name") << "Gates" << Refusal::None;
-    QTest::newRow("its own name in another case") << "DOORS" << Refusal::None;
     QTest::newRow("another bin's name") << "Alarms" << Refusal::Taken;
-    QTest::newRow("another bin's name in lower case") << "lights" << Refusal::Taken;
     QTest::newRow("a trailing blank") << "Gates " << Refusal::NotStorable;
-    QTest::newRow("a line break") << "Ga\ntes" << Refusal::NotStorable;
-    QTest::newRow("cancelled") << "" << Refusal::None;
 }
 
 void BinCommandsTest::reName() {

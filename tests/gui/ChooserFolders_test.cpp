@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "support/GuiFixture.h"
 #include "support/WindowScenes.h"
+#include "views/ListViewColumns.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,16 +19,18 @@ enum class Open { None, New, File };
 struct Chooser {
     const char* ObjectName;
     const char* Action;
-    QString FileDialogMemory::*LastUsed;
+    std::string orlamo::ChooserMemory::*LastUsed;
     const char* Suffix;
 };
 
 const Chooser Choosers[] = {
-    {"OpenDialog_Archive", "ActFile_OpenArchive", &FileDialogMemory::OpenDialog_Archive, "arh"},
-    {"SaveDialogBin", "ActFile_SaveAsArchive", &FileDialogMemory::SaveDialogBin, "arh"},
-    {"OpenDialog_PlayList", "ActPL_OpenPlayList", &FileDialogMemory::OpenDialog_PlayList, "pla"},
-    {"SaveDialogPlay", "ActPL_SaveAsPlayList", &FileDialogMemory::SaveDialogPlay, "pla"},
-    {"SaveDialog", "ActFile_SaveToWrkFile", &FileDialogMemory::SaveDialogWrk, "wrk"},
+    {"OpenDialog_Archive", "ActFile_OpenArchive", &orlamo::ChooserMemory::OpenDialog_Archive,
+     "arh"},
+    {"SaveDialogBin", "ActFile_SaveAsArchive", &orlamo::ChooserMemory::SaveDialogBin, "arh"},
+    {"OpenDialog_PlayList", "ActPL_OpenPlayList", &orlamo::ChooserMemory::OpenDialog_PlayList,
+     "pla"},
+    {"SaveDialogPlay", "ActPL_SaveAsPlayList", &orlamo::ChooserMemory::SaveDialogPlay, "pla"},
+    {"SaveDialog", "ActFile_SaveToWrkFile", &orlamo::ChooserMemory::SaveDialogWrk, "wrk"},
 };
 
 bool ForPlayLists(const Chooser& chooser) {
@@ -99,8 +102,8 @@ void ChooserFoldersTest::eachChooserStartsBesideTheBestKnownFile() {
     if (playList == Open::File)
         window.SetCurrentPlayListPath(fixture.Path(QStringLiteral("lists/door.pla")));
     if (!lastUsed.isEmpty())
-        window.FileDialogs.*under.LastUsed =
-            fixture.Path(lastUsed + QStringLiteral("/chosen.") + QLatin1String(under.Suffix));
+        window.Session().FileDialogs.*under.LastUsed = orlamo::views::ToCore(
+            fixture.Path(lastUsed + QStringLiteral("/chosen.") + QLatin1String(under.Suffix)));
 
     const QString objectName = QString::fromLatin1(under.ObjectName);
     fixture.Seam().QueueFile(objectName, QString()); // the user cancels

@@ -119,8 +119,8 @@ void CloseTest::closeDecision() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (byExit) {
         window.UpdateActions();
-        QVERIFY(window.ActFile_Exit->isEnabled());
-        window.ActFile_Exit->trigger();
+        QVERIFY(window.Action(orlamo::CommandId::ActFile_Exit)->isEnabled());
+        window.Action(orlamo::CommandId::ActFile_Exit)->trigger();
     } else {
         window.close();
     }

@@ -1,7 +1,6 @@
 // The modal dialogs on their own: each OK rule as the user types, the keys, the move-to colours,
 // the wave-folder chooser, the add-voice open-file loop with its two refusals, and the about box.
 
-#include "app/UiSeam.h"
 #include "dialogs/AddBin_Form.h"
 #include "dialogs/AddPlayList_Form.h"
 #include "dialogs/AddVoiceSlice_Form.h"
@@ -10,6 +9,7 @@
 #include "dialogs/HelpAbout_Form.h"
 #include "dialogs/MoveWaveTo_Form.h"
 #include "dialogs/SETWavePath_Form.h"
+#include "dialogs/UiSeam.h"
 #include "formats/WaveInspector.h"
 
 #include <QDate>
@@ -93,17 +93,17 @@ QString ErrorBoxText(const char* message) {
 // One of the one-entry dialogs, made by name, so tables can run over all of them.
 std::unique_ptr<NameEntryDialog> MakeNameDialog(const QString& kind, UiSeam& seam) {
     if (kind == QLatin1String("CreateArchive"))
-        return std::make_unique<TForm_CreateArchive>(seam);
+        return std::make_unique<TForm_CreateArchive>();
     if (kind == QLatin1String("ChangeName"))
-        return std::make_unique<TForm_ChangeName>(seam);
+        return std::make_unique<TForm_ChangeName>();
     if (kind == QLatin1String("AddPlayList"))
-        return std::make_unique<TForm_AddPlayList>(seam);
+        return std::make_unique<TForm_AddPlayList>();
     if (kind == QLatin1String("SETWavePath"))
         return std::make_unique<TForm_SETWavePath>(seam);
     if (kind == QLatin1String("AddBin"))
-        return std::make_unique<TForm_AddBin>(seam);
+        return std::make_unique<TForm_AddBin>();
     if (kind == QLatin1String("MoveWaveTo"))
-        return std::make_unique<TForm_MoveWaveTo>(seam);
+        return std::make_unique<TForm_MoveWaveTo>();
     return nullptr;
 }
 
@@ -268,7 +268,7 @@ void DialogsTest::changeNameRule() {
     QFETCH(QString, location);
     QFETCH(QString, typed);
     QFETCH(bool, okEnabled);
-    TForm_ChangeName dialog(*Seam);
+    TForm_ChangeName dialog;
     dialog.AddVoiceLocation = [&location] { return location; };
     dialog.show();
     TypeInto(dialog.ElEdit_ChangeName(), typed);
@@ -278,7 +278,7 @@ void DialogsTest::changeNameRule() {
 
 void DialogsTest::changeNameRuleRerunsOnShow() {
     // The rule reads the add-voice dialog's Location, which can change while this one is hidden.
-    TForm_ChangeName changeName(*Seam);
+    TForm_ChangeName changeName;
     TForm_AddVoiceSlice addVoice(*Seam);
     changeName.AddVoiceLocation = [&addVoice] { return addVoice.Location(); };
 
@@ -310,7 +310,7 @@ void DialogsTest::moveWaveToRuleAndColour() {
     QFETCH(QString, typed);
     QFETCH(bool, valid);
     QFETCH(int, slot);
-    TForm_MoveWaveTo dialog(*Seam);
+    TForm_MoveWaveTo dialog;
     dialog.show();
     TypeInto(dialog.ElEdit_WaveIndex(), typed);
     QCOMPARE(dialog.OkButton()->isEnabled(), valid);
@@ -320,7 +320,7 @@ void DialogsTest::moveWaveToRuleAndColour() {
 }
 
 void DialogsTest::moveWaveToProposedSlot() {
-    TForm_MoveWaveTo dialog(*Seam);
+    TForm_MoveWaveTo dialog;
     // Empty from the start: red and disabled before anything is typed.
     QCOMPARE(dialog.ElEdit_WaveIndex()->palette().color(QPalette::Text), QColor(255, 0, 0));
     QVERIFY(!dialog.OkButton()->isEnabled());

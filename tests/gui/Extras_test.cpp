@@ -4,16 +4,17 @@
 // fake sound output. With ORLAMO_SCREENSHOT set to a file name, the example playlist's meter and
 // its Check PlayList dialog are saved as one picture.
 
-#include "app/AudioOutput.h"
-#include "app/MainForm.h"
-#include "convert/WaveConvert.h"
-#include "dialogs/AddVoiceSlice_Form.h"
-#include "dialogs/CheckPlayList_Form.h"
-#include "dialogs/ConvertWave_Form.h"
 #include "analysis/Capacity.h"
 #include "analysis/Completeness.h"
 #include "analysis/SlotMap.h"
 #include "analysis/SlotPreview.h"
+#include "app/AudioOutput.h"
+#include "app/MainForm.h"
+#include "app/QtUserPort.h"
+#include "convert/WaveConvert.h"
+#include "dialogs/AddVoiceSlice_Form.h"
+#include "dialogs/CheckPlayList_Form.h"
+#include "dialogs/ConvertWave_Form.h"
 #include "formats/PlayListFile.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
@@ -23,6 +24,7 @@
 #include "support/TestFiles.h"
 #include "support/TestHelpers.h"
 #include "support/WindowScenes.h"
+#include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
 
 #include <QAction>
@@ -287,7 +289,7 @@ void ExtrasTest::exportSlotMap() {
     if (written)
         QVERIFY(FileBytes(path).contains(header ? "#define VOICE_DOOR__OPEN 2" : "Door, open"));
     // The next export proposes the file chosen now.
-    QCOMPARE(window.FileDialogs.SaveDialogSlotMap, path);
+    QCOMPARE(orlamo::views::FromCore(window.Session().FileDialogs.SaveDialogSlotMap), path);
 }
 
 void ExtrasTest::exportSlotMapFailureIsShown() {
@@ -319,8 +321,8 @@ void ExtrasTest::exportSlotMapFailureIsShown() {
     // Closed playlist: the command is off.
     window.ClosePlayList();
     window.UpdateActions();
-    QVERIFY(!window.ActPL_ExportSlotMap->isEnabled());
-    QVERIFY(!window.ActPL_CheckPlayList->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActPL_ExportSlotMap)->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActPL_CheckPlayList)->isEnabled());
 }
 
 // ---- Check PlayList -----------------------------------------------------------------------------
@@ -582,7 +584,7 @@ void ExtrasTest::convertCancelledOrFailing() {
     // A wave folder that cannot be made: said so, and nothing is written.
     const QString blocker = fixture.WriteFile(QStringLiteral("blocker"), "a file");
     window.SetWaveFolder(blocker + QStringLiteral("/wave"));
-    TForm_AddVoiceSlice& addVoice = *window.Form_AddVoiceSlice();
+    TForm_AddVoiceSlice& addVoice = *window.Port().Form_AddVoiceSlice();
     fixture.Seam().QueueFile(QStringLiteral("OpenDialog"), stereo);
     fixture.Seam().ExpectMessage(RefusalText(stereo), ExtraButtonAnswer);
     fixture.Seam().OnDialog(QStringLiteral("Form_ConvertWave"), [](QDialog& convert) {
@@ -608,7 +610,7 @@ void ExtrasTest::onlyFormatRefusalsOfferConvert() {
     const QString text = fixture.WriteFile(QStringLiteral("In/notes.wav"), "not a wave at all");
     const QString stereo = fixture.WriteWave(QStringLiteral("In/stereo.wav"), 4000, 22050, 16, 2);
 
-    TForm_AddVoiceSlice& dialog = *window.Form_AddVoiceSlice();
+    TForm_AddVoiceSlice& dialog = *window.Port().Form_AddVoiceSlice();
     for (const QString& path : {missing, text}) {
         fixture.Seam().QueueFile(QStringLiteral("OpenDialog"), path);
         fixture.Seam().ExpectMessage(RefusalText(path), orlamo::ButtonResult::Ok);
@@ -661,10 +663,10 @@ void ExtrasTest::playWavePlaysTheModulesBytes() {
         QCOMPARE(audio.Played.constLast().Format.sampleFormat(), c.Format);
         QCOMPARE(audio.Played.constLast().Format.channelCount(), 1);
         window.UpdateActions();
-        QVERIFY(window.ActTool_StopPlaying->isEnabled());
+        QVERIFY(window.Action(orlamo::CommandId::ActTool_StopPlaying)->isEnabled());
         audio.Finish();
         window.UpdateActions();
-        QVERIFY(!window.ActTool_StopPlaying->isEnabled());
+        QVERIFY(!window.Action(orlamo::CommandId::ActTool_StopPlaying)->isEnabled());
     }
     QCOMPARE(audio.Played.size(), 2);
     QVERIFY(fixture.Seam().StartedPrograms.isEmpty());
@@ -725,7 +727,7 @@ void ExtrasTest::playFromHerePlaysOccupiedSlotsInOrder() {
     // Only while the playlist view is shown.
     ClickLibraryNode(window, 1);
     window.UpdateActions();
-    QVERIFY(!window.ActPL_PlayFromHere->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActPL_PlayFromHere)->isEnabled());
 }
 
 void ExtrasTest::stopEndsPlayback() {
@@ -749,7 +751,7 @@ void ExtrasTest::stopEndsPlayback() {
     emit audio.Finished();
     QCOMPARE(audio.Played.size(), 1);
     window.UpdateActions();
-    QVERIFY(!window.ActTool_StopPlaying->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActTool_StopPlaying)->isEnabled());
 
     // Closing the playlist stops what it was playing.
     QVERIFY(Trigger(window, "ActPL_PlayFromHere"));

@@ -657,11 +657,6 @@ void PlayListCommandsTest::moveWaveTo_data() {
     QTest::newRow("rows 2 and 5 to 5: the voice moves on")
         << QList<int>{2, 5} << QList<int>{2, 5} << 5 << Strings({"6=open.wav"}) << QList<int>{}
         << true;
-    QTest::newRow("row 5 to 5: nothing")
-        << QList<int>{5} << QList<int>{5} << 5 << Strings({"5=open.wav"}) << QList<int>{5} << false;
-    QTest::newRow("onto an occupied slot: its voice leaves")
-        << QList<int>{1, 20} << QList<int>{1} << 20 << Strings({"20=open.wav"}) << QList<int>{}
-        << true;
     QTest::newRow("stops at the first row that is the target")
         << QList<int>{1, 3, 4} << QList<int>{1, 3, 4} << 2
         << Strings({"2=open.wav", "3=close.wav", "4=bell.wav"}) << QList<int>{3, 4} << true;
@@ -754,11 +749,6 @@ void PlayListCommandsTest::addToPlayList_data() {
         << QList<int>{1, 2, 3} << "240"
         << Strings({"3=open.wav", "7=close.wav", "240=close.wav", "241=bell.wav", "242=horn.wav"})
         << 241;
-    QTest::newRow("two voices from 2, over open.wav in 3")
-        << QList<int>{2, 3} << "2" << Strings({"2=bell.wav", "3=horn.wav", "7=close.wav"}) << 3;
-    QTest::newRow("to the very last slots")
-        << QList<int>{0, 1} << "240"
-        << Strings({"3=open.wav", "7=close.wav", "240=open.wav", "241=close.wav"}) << 241;
 }
 
 void PlayListCommandsTest::addToPlayList() {

@@ -113,8 +113,7 @@ void RefusedFilesTest::openArchiveRefusesWhatIsNoArchive() {
     QVERIFY(!window.ArchiveModified());
     QCOMPARE(FileBytes(chosen), bytes);
     QVERIFY(orlamo::LoadArchive(ToCore(station)).Loaded());
-    // Open Archive closes the open archive before it reads the chosen file, as for a missing one.
-    QEXPECT_FAIL("", "the open archive is closed before the chosen file is read", Continue);
+    // The open archive stays: the file was refused before anything was dropped.
     QCOMPARE(BinNames(window), (QStringList{QStringLiteral("Doors"), QStringLiteral("Alarms")}));
 }
 

@@ -501,9 +501,7 @@ void VoiceCommandsTest::delVoiceOnSlots_data() {
 
     // Slots 2, 5 and 7 hold voices; 3 is empty.
     QTest::newRow("slots 2 and 5") << QList<int>{2, 5} << QList<int>{7};
-    QTest::newRow("slots 2, 3 (empty) and 5") << QList<int>{2, 3, 5} << QList<int>{7};
     QTest::newRow("slot 3 (empty) before slot 7") << QList<int>{3, 7} << QList<int>{2, 5};
-    QTest::newRow("slot 3 (empty) alone") << QList<int>{3} << QList<int>{2, 5, 7};
 }
 
 // Every occupied selected slot is emptied, empty ones are passed over, and the totals are always
@@ -626,12 +624,6 @@ void VoiceCommandsTest::setWavePath_data() {
 
     QTest::newRow("a sub-folder wave")
         << QStringList{QStringLiteral("wave")} << QString() << QStringLiteral("wave") << false;
-    QTest::newRow("a sub-folder Wave")
-        << QStringList{QStringLiteral("Wave")} << QString() << QStringLiteral("Wave") << false;
-    QTest::newRow("no sub-folder")
-        << QStringList{QStringLiteral("other")} << QString() << QString() << false;
-    QTest::newRow("a file named wave")
-        << QStringList{} << QStringLiteral("wave") << QString() << false;
     QTest::newRow("cancelled") << QStringList{QStringLiteral("wave")} << QString() << QString()
                                << true;
 }

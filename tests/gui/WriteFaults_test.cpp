@@ -224,7 +224,8 @@ int RunScenario(Writer writer, const QString& root) {
         if (writer == Writer::SettingsOnClose)
             window->move(window->pos() + QPoint(40, 30));
         else
-            window->FileDialogs.SaveDialogPlay = folder.filePath(PlayListCopyPath);
+            window->Session().FileDialogs.SaveDialogPlay =
+                orlamo::views::ToCore(folder.filePath(PlayListCopyPath));
         before = StateOf(*window);
         after = before;
         if (!window->close())
@@ -254,7 +255,7 @@ int RunScenario(Writer writer, const QString& root) {
             break;
         case Writer::SavePlayList:
         case Writer::SavePlayListAs:
-            window->SetPlayListName(QStringLiteral("Door two"));
+            window->PlayList()->Name = "Door two";
             window->SetPlayListModified(true);
             break;
         default:

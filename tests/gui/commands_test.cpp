@@ -3,6 +3,7 @@
 // the Delete key of the four panes, and About through the seam.
 
 #include "app/MainForm.h"
+#include "app/QtUserPort.h"
 #include "dialogs/HelpAbout_Form.h"
 #include "support/GuiFixture.h"
 #include "support/WindowScenes.h"
@@ -140,7 +141,7 @@ void CommandsTest::commandTable() {
         QCOMPARE(!action->icon().isNull(), expected.HasImage);
         QCOMPARE(window.Action(action->objectName()), action);
     }
-    QCOMPARE(window.ActFile_OpenArchive->icon().cacheKey() != 0, true);
+    QCOMPARE(window.Action(orlamo::CommandId::ActFile_OpenArchive)->icon().cacheKey() != 0, true);
 }
 
 void CommandsTest::menusShowTheirOwnCaptions() {
@@ -189,11 +190,12 @@ void CommandsTest::menuEntriesFollowTheirCommands() {
     const QMenu* file = window.MainMenu(QStringLiteral("ElMMenu_File"));
     const QAction* saveEntry = file->actions().at(2);
     // The entry shows its command's picture and shortcut and follows its enabled state.
-    QCOMPARE(saveEntry->shortcut(), window.ActFile_SaveArchive->shortcut());
+    QCOMPARE(saveEntry->shortcut(),
+             window.Action(orlamo::CommandId::ActFile_SaveArchive)->shortcut());
     QCOMPARE(saveEntry->icon().isNull(), false);
     QVERIFY(!saveEntry->isEnabled());
     OpenArchive(window, QStringLiteral("Station"), {});
-    QVERIFY(window.ActFile_SaveArchive->isEnabled());
+    QVERIFY(window.Action(orlamo::CommandId::ActFile_SaveArchive)->isEnabled());
     QVERIFY(saveEntry->isEnabled());
 
     // Choosing an entry runs its command: "About Orlamo" shows the about box.
@@ -309,14 +311,14 @@ void CommandsTest::selectionIsJudgedOnlyWhenThePopupOpens() {
     ClickLibraryNode(window, 1);
     window.SelectRows(VoiceListKind::Archive, {0});
     OpenListPopup(window);
-    QVERIFY(window.ActVoice_EditVoice->isEnabled());
+    QVERIFY(window.Action(orlamo::CommandId::ActVoice_EditVoice)->isEnabled());
 
     // Two rows now, but nobody looked: Edit Voice keeps its state until the popup opens again.
     window.SelectRows(VoiceListKind::Archive, {0, 1});
     window.UpdateActions();
-    QVERIFY(window.ActVoice_EditVoice->isEnabled());
+    QVERIFY(window.Action(orlamo::CommandId::ActVoice_EditVoice)->isEnabled());
     OpenListPopup(window);
-    QVERIFY(!window.ActVoice_EditVoice->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActVoice_EditVoice)->isEnabled());
     QVERIFY(window.NoSingleVoiceSelected());
 }
 
@@ -328,7 +330,7 @@ void CommandsTest::voiceMenuJudgesLikeThePopup() {
     window.SelectRows(VoiceListKind::Archive, {0, 1});
     emit window.MainMenu(QStringLiteral("ElMMenu_Voice"))->aboutToShow();
     QVERIFY(window.NoSingleVoiceSelected());
-    QVERIFY(!window.ActTool_PlayWav->isEnabled());
+    QVERIFY(!window.Action(orlamo::CommandId::ActTool_PlayWav)->isEnabled());
     // Other menus look at the state without judging the selection again.
     window.SelectRows(VoiceListKind::Archive, {1});
     emit window.MainMenu(QStringLiteral("ElMMenu_File"))->aboutToShow();
@@ -342,9 +344,10 @@ void CommandsTest::shortcutsRunOnlyEnabledCommands() {
     TFormMain& window = fixture.CreateWindow();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QSignalSpy creates(window.ActFile_CreateArchive, &QAction::triggered);
-    QSignalSpy opens(window.ActFile_OpenArchive, &QAction::triggered);
-    QSignalSpy saves(window.ActFile_SaveArchive, &QAction::triggered);
+    QSignalSpy creates(window.Action(orlamo::CommandId::ActFile_CreateArchive),
+                       &QAction::triggered);
+    QSignalSpy opens(window.Action(orlamo::CommandId::ActFile_OpenArchive), &QAction::triggered);
+    QSignalSpy saves(window.Action(orlamo::CommandId::ActFile_SaveArchive), &QAction::triggered);
 
     // From a pane deep in the window, with no archive open.
     window.ElTree_PlayList->setFocus();
@@ -452,11 +455,11 @@ void CommandsTest::aboutShowsTheSameBoxEachTime() {
     };
     fixture.Seam().OnDialog(QStringLiteral("Form_HelpAbout"), handler);
     fixture.Seam().OnDialog(QStringLiteral("Form_HelpAbout"), handler);
-    window.ActAbout_About->trigger();
-    window.ActAbout_About->trigger();
+    window.Action(orlamo::CommandId::ActAbout_About)->trigger();
+    window.Action(orlamo::CommandId::ActAbout_About)->trigger();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0], shown[1]);
-    QCOMPARE(shown[0], static_cast<QDialog*>(window.Form_HelpAbout()));
+    QCOMPARE(shown[0], static_cast<QDialog*>(window.Port().Form_HelpAbout()));
     QCOMPARE(versions, (QStringList{QStringLiteral("V1.01 Build 02022010 "),
                                     QStringLiteral("V1.01 Build 02022010 ")}));
     QVERIFY(fixture.Seam().Messages.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "support/GuiFixture.h"
+#include "views/ListViewColumns.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,8 @@ void StartupTest::closeWritesPlacementVersionAndPaths() {
     QVERIFY(window.LoadArchive(archive));
     window.move(40, 50);
     window.resize(640, 480);
-    window.FileDialogs.SaveDialogPlay = fixture.Path(QStringLiteral("lists/door.pla"));
+    window.Session().FileDialogs.SaveDialogPlay =
+        orlamo::views::ToCore(fixture.Path(QStringLiteral("lists/door.pla")));
     QVERIFY(fixture.CloseAndDestroyWindow());
 
     QCOMPARE(fixture.ReadSetting(QStringLiteral("Left")).toInt(), 40);
@@ -217,7 +219,7 @@ void StartupTest::exitClosesLikeTheCloseBox() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.move(30, 40);
-    window.ActFile_Exit->trigger();
+    window.Action(orlamo::CommandId::ActFile_Exit)->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(fixture.ReadSetting(QStringLiteral("Version")).toString(), QStringLiteral("1.0"));
     QCOMPARE(fixture.ReadSetting(QStringLiteral("Left")).toInt(), 30);

@@ -5,7 +5,7 @@
 // caption. Everything shown is recorded. Anything unscripted is recorded too, answered with the
 // cautious choice (Cancel, No, OK or an empty file name), and fails the running test.
 
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "app/UiSeam.h"
+#include "dialogs/UiSeam.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -1,0 +1,90 @@
+#include "app/SlotPlayer.h"
+
+#include "analysis/SlotPreview.h"
+#include "dialogs/UiSeam.h"
+#include "model/Messages.h"
+
+#include <exception>
+
+SlotPlayer::SlotPlayer(UiSeam& seam, QWidget* parent,
+                       std::function<const orlamo::PlayList*()> playList)
+    : Seam(seam), Parent(parent), CurrentPlayList(std::move(playList)) {}
+
+void SlotPlayer::SetOutput(std::unique_ptr<AudioOutput> output) {
+    if (Audio)
+        Audio->Stop();
+    WaitingSlots.clear();
+    Audio = std::move(output);
+    connect(Audio.get(), &AudioOutput::Finished, this, [this] {
+        try {
+            if (!WaitingSlots.isEmpty())
+                PlayNext();
+        } catch (const std::exception& error) {
+            Seam.ShowMessage(Parent, MessageRequest{QString::fromLocal8Bit(error.what()),
+                                                    QString::fromLatin1(orlamo::ApplicationTitle),
+                                                    MessageButtons::Ok,
+                                                    MessageIcon::Critical,
+                                                    {}});
+        }
+        emit StateChanged();
+    });
+    emit StateChanged();
+}
+
+bool SlotPlayer::Playing() const {
+    return (Audio && Audio->IsPlaying()) || !WaitingSlots.isEmpty();
+}
+
+bool SlotPlayer::Play(const std::vector<int>& slotNumbers) {
+    Stop();
+    if (!Audio->IsAvailable()) {
+        ShowError(QStringLiteral("No sound output device is available: the slot cannot be "
+                                 "played."));
+        return false;
+    }
+    WaitingSlots = QList<int>(slotNumbers.begin(), slotNumbers.end());
+    const bool started = PlayNext();
+    emit StateChanged();
+    return started;
+}
+
+bool SlotPlayer::PlayNext() {
+    while (!WaitingSlots.isEmpty()) {
+        const int number = WaitingSlots.takeFirst();
+        const orlamo::PlayList* list = CurrentPlayList();
+        if (!list || number < 1 || number > orlamo::PlayListSlots)
+            continue;
+        if (list->Slot(number).FileName.empty())
+            continue;
+        const orlamo::SlotPreview preview = orlamo::PreviewSlot(*list, number);
+        if (!preview.Ok) {
+            WaitingSlots.clear();
+            ShowError(QString::fromLocal8Bit(preview.Message));
+            return false;
+        }
+        const QByteArray bytes(reinterpret_cast<const char*>(preview.Bytes.data()),
+                               static_cast<qsizetype>(preview.Bytes.size()));
+        const QString error =
+            Audio->Play(bytes, SlotAudioFormat(static_cast<int>(preview.SampleRate), preview.Bits));
+        if (!error.isEmpty()) {
+            WaitingSlots.clear();
+            ShowError(QStringLiteral("Slot %1 cannot be played: %2.").arg(number).arg(error));
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void SlotPlayer::Stop() {
+    WaitingSlots.clear();
+    if (Audio)
+        Audio->Stop();
+    emit StateChanged();
+}
+
+void SlotPlayer::ShowError(const QString& text) {
+    Seam.ShowMessage(
+        Parent, MessageRequest{
+                    text, QStringLiteral("ERROR"), MessageButtons::Ok, MessageIcon::Warning, {}});
+}

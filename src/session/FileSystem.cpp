@@ -1,0 +1,94 @@
+#include "session/FileSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace orlamo::files {
+
+namespace {
+
+std::string WithoutClosingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string HomeFolder() {
+    for (const char* variable : {"HOME", "USERPROFILE"})
+        if (const char* home = std::getenv(variable); home && *home)
+            return WithoutClosingSeparator(home);
+    return "/";
+}
+} // namespace
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error);
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool MakeFolder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return IsFolder(path);
+}
+
+std::string FileNamePart(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    const std::string base = WithoutClosingSeparator(folder);
+    return base == "/" ? base + name : base + "/" + name;
+}
+
+std::string CleanAbsolute(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(path.empty() ? "." : path), error);
+    if (error)
+        absolute = fs::path(path);
+    return WithoutClosingSeparator(absolute.lexically_normal().string());
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return Exists(a) && Exists(b) && fs::equivalent(a, b, error) && !error;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    return CleanAbsolute(a) == CleanAbsolute(b) || SameExistingFile(a, b);
+}
+
+std::string ChooserStartFolder(std::initializer_list<std::string> files) {
+    for (const std::string& file : files) {
+        if (file.empty())
+            continue;
+        const std::string folder = fs::path(CleanAbsolute(file)).parent_path().string();
+        if (IsFolder(folder))
+            return folder;
+    }
+    return HomeFolder();
+}
+
+} // namespace orlamo::files

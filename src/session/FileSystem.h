@@ -1,0 +1,31 @@
+#pragma once
+// The few questions the session asks the file system, and the copy Add Voice makes: paths are the
+// core's 8-bit strings.
+
+#include <initializer_list>
+#include <string>
+
+namespace orlamo::files {
+
+bool Exists(const std::string& path); // a file or a folder
+bool IsFile(const std::string& path); // a plain file (a folder does not count)
+bool IsFolder(const std::string& path);
+// Makes a folder and any missing parents; true when it exists afterwards.
+bool MakeFolder(const std::string& path);
+
+// The part after the last separator.
+std::string FileNamePart(const std::string& path);
+// `name` inside `folder`.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The absolute path without ".", ".." and doubled or closing separators.
+std::string CleanAbsolute(const std::string& path);
+// Whether both name one existing file (links followed).
+bool SameExistingFile(const std::string& a, const std::string& b);
+// Whether two paths name the same file: spelled alike once made absolute, or the same file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Where a file chooser starts: the folder of the first non-empty file whose folder still exists,
+// else the home folder.
+std::string ChooserStartFolder(std::initializer_list<std::string> files);
+
+} // namespace orlamo::files

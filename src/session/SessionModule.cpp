@@ -1,0 +1,94 @@
+// What the playlist becomes on the module: Compile To WrkFile, Export Slot Map, Check PlayList and
+// Play From Here.
+
+#include "session/EditorSession.h"
+
+#include "analysis/Completeness.h"
+#include "analysis/SlotMap.h"
+#include "formats/WorkFile.h"
+#include "session/FileSystem.h"
+
+#include <filesystem>
+
+namespace orlamo {
+
+namespace {
+const char* const WorkFileFilter = "wrk File(*.wrk);;All File(*.*)";
+const char* const WorkFileSuffix = "wrk";
+const char* const SizeQuestion = "Wrk File Size > 1Mbyte, Save or No?";
+const char* const SizeQuestionCaption = "Warining";
+const char* const SlotMapFilter = "CSV File(*.csv);;C Header(*.h)";
+const char* const CsvSuffix = "csv";
+
+bool HasHeaderSuffix(const std::string& path) {
+    const std::string suffix = std::filesystem::path(path).extension().string();
+    return suffix.size() == 2 && suffix[0] == '.' && (suffix[1] == 'h' || suffix[1] == 'H');
+}
+} // namespace
+
+void EditorSession::CompileToWrkFile() {
+    if (!List)
+        return;
+    const std::string path = Port.ChooseFile(FileRequest{
+        "SaveDialog", "Compile To WrkFile", WorkFileFilter, WorkFileSuffix,
+        files::ChooserStartFolder({FileDialogs.SaveDialogWrk, PlayListPath, CurrentArchivePath()}),
+        FileDialogs.SaveDialogWrk, true});
+    if (path.empty())
+        return;
+    FileDialogs.SaveDialogWrk = path;
+    if (!ConfirmCover(path))
+        return;
+    // The limit counts the sound data only, not the header and the table.
+    if (List->TotalSize() > static_cast<std::int64_t>(WorkFileSizeLimit) &&
+        ShowTextMessage(SizeQuestion, SizeQuestionCaption, BoxButtons::YesNo, BoxIcon::Warning) !=
+            ButtonResult::Yes)
+        return;
+    // The compiler checks every wave afresh and writes all or nothing.
+    const CompileResult compiled = CompileWorkFile(path, List->AllSlots());
+    if (!compiled.Ok)
+        ShowWarning("The Wrk File " + path + " was not written.\n\n" + compiled.Message);
+}
+
+void EditorSession::ExportSlotMap() {
+    if (!List)
+        return;
+    std::string proposed = FileDialogs.SaveDialogSlotMap;
+    if (proposed.empty() && !PlayListPath.empty())
+        proposed = std::filesystem::path(PlayListPath).replace_extension(".csv").string();
+    const std::string path = Port.ChooseFile(FileRequest{
+        "SaveDialogSlotMap", "Export Slot Map", SlotMapFilter, CsvSuffix,
+        files::ChooserStartFolder({proposed, PlayListPath, CurrentArchivePath()}), proposed, true});
+    if (path.empty())
+        return;
+    FileDialogs.SaveDialogSlotMap = path;
+    if (!ConfirmCover(path))
+        return;
+    const SlotMapFormat format =
+        HasHeaderSuffix(path) ? SlotMapFormat::CHeader : SlotMapFormat::Csv;
+    const std::string error = orlamo::ExportSlotMap(path, MakeSlotMap(*List, &Lib), format);
+    if (!error.empty())
+        ShowWarning("The slot map " + path + " was not written.\n\n" + error);
+}
+
+void EditorSession::CheckPlayList() {
+    if (List)
+        Port.ShowPlayListReport(List->Name, orlamo::CheckPlayList(*List, &Lib));
+}
+
+void EditorSession::PlayFromHere() {
+    if (!List)
+        return;
+    const std::vector<int> rows = View.SelectedRows(VoiceList::PlayList);
+    const int first = rows.empty() ? 1 : rows.front() + 1;
+    std::vector<int> occupied;
+    for (int number = first; number <= PlayListSlots; ++number)
+        if (!List->Slot(number).FileName.empty())
+            occupied.push_back(number);
+    if (occupied.empty()) {
+        ShowWarning("No slot from slot " + std::to_string(first) + " on holds a voice.");
+        return;
+    }
+    Port.PlaySlots(occupied);
+}
+
+} // namespace orlamo

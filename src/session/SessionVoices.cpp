@@ -1,0 +1,221 @@
+// The voice commands: Add Voice, Edit Voice, Del Voice, Play Wave and Set Wave Path.
+
+#include "session/EditorSession.h"
+
+#include "formats/AtomicCopy.h"
+#include "model/BinRows.h"
+#include "session/FileSystem.h"
+
+namespace orlamo {
+
+namespace {
+// A name given for the copy must stay a file inside the wave folder, on one line of the archive.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\n\r\0", 5)) == std::string::npos;
+}
+
+std::string RefusalText(const WaveInspection& inspection) {
+    return inspection.Message + "\n\n" + SupportedFormatText();
+}
+
+LastWave Measurements(const WaveInspection& inspection) {
+    return LastWave{inspection.DataSize, inspection.PlayTime, WaveFormatCode(inspection.RateIndex)};
+}
+} // namespace
+
+// ---- Add Voice ----------------------------------------------------------------------------------
+
+void EditorSession::AddVoice() {
+    // The rule looks only at BinViewActive, which can be true with the archive node selected.
+    if (!BinActive || SelectedBin() < 0)
+        return;
+    const std::optional<VoiceEntry> entry = Port.AskVoice(VoiceEntry{});
+    if (!entry)
+        return;
+    const int bin = SelectedBin();
+    if (bin < 0)
+        return;
+
+    // Location may have been typed by hand: the file it names is the one copied and measured.
+    const std::string& source = entry->Location;
+    std::string name = files::FileNamePart(source);
+    const WaveInspection inspection = InspectWaveFile(source);
+    if (!inspection.Accepted()) {
+        ShowErrorText(RefusalText(inspection));
+        return;
+    }
+    // A bin holds a file name once; a picked file was checked already, a typed one was not.
+    const auto nameTaken = [&] {
+        if (!Lib.BinHasFileName(bin, name))
+            return false;
+        ShowResMessage(MessageId::IdenticalName, MessageId::Warning, BoxButtons::Ok,
+                       BoxIcon::Question);
+        return true;
+    };
+    if (nameTaken())
+        return;
+    LastWave measured = Measurements(inspection);
+    SetLastWave(measured);
+
+    std::string destination = files::JoinPath(WaveFolderPath, name);
+    const auto reportFailedCopy = [&](const std::string& reason) {
+        ShowErrorText("Unable to copy " + source + " to " + destination + reason);
+    };
+    if (!files::IsFolder(WaveFolderPath) && !files::MakeFolder(WaveFolderPath)) {
+        reportFailedCopy(": the wave folder cannot be made.");
+        return;
+    }
+
+    bool copy = true;
+    if (entry->ConvertedCopy && files::SameExistingFile(source, destination)) {
+        // A copy the dialog converted into the wave folder is in place already: nothing to ask.
+        copy = false;
+    } else if (files::Exists(destination)) {
+        const int answer = ShowResMessage(MessageId::FileRename, MessageId::Warning,
+                                          BoxButtons::YesNo, BoxIcon::Warning);
+        if (answer == ButtonResult::Yes) {
+            const std::optional<std::string> newName = Port.AskNewName(name);
+            if (!newName)
+                return;
+            name = *newName;
+            if (!IsPlainFileName(name)) {
+                ShowWarning("\"" + name +
+                            "\" is not a file name: it must name a file in the wave " + "folder " +
+                            WaveFolderPath + ", without any folder.");
+                return;
+            }
+            if (nameTaken())
+                return;
+            destination = files::JoinPath(WaveFolderPath, name);
+            // An existing file of the new name stays as it is and the voice refers to it, so
+            // the voice carries that file's measurements.
+            if (files::Exists(destination)) {
+                copy = false;
+                const WaveInspection existing = InspectWaveFile(destination);
+                if (!existing.Accepted()) {
+                    ShowErrorText(destination + ": " + RefusalText(existing));
+                    return;
+                }
+                measured = Measurements(existing);
+                SetLastWave(measured);
+            }
+        } else if (files::SameExistingFile(source, destination)) {
+            // Overwriting the file with itself: it is in place already.
+            copy = false;
+        }
+    }
+    if (copy && !CopyFileAtomically(source, destination).empty()) {
+        reportFailedCopy(".");
+        return;
+    }
+
+    WAVE_DPTR voice;
+    voice.FileName = name;
+    voice.VoiceName = entry->VoiceName;
+    voice.Descripition = entry->Descripition;
+    voice.FullPath = destination;
+    voice.DataSize = measured.LastWaveSize;
+    voice.PlayTime = measured.LastWaveTime;
+    voice.FormatCode = measured.LastWaveFormat;
+    voice.InPlayList = 0;
+    EditAppendVoice(bin, std::move(voice));
+    ElTvProjectClick();
+}
+
+// ---- Edit Voice and Del Voice -------------------------------------------------------------------
+
+void EditorSession::EditVoice() {
+    const bool onBin = BinActive;
+    const std::vector<int> rows = View.SelectedRows(onBin ? VoiceList::Bin : VoiceList::PlayList);
+    if (rows.empty())
+        return;
+    const int row = rows.front();
+    const WAVE_DPTR* before = VoiceAtRow(onBin, row);
+    if (!before)
+        return;
+    const std::optional<VoiceEntry> entry =
+        Port.AskVoice(VoiceEntry{before->FullPath, before->VoiceName, before->Descripition, false});
+    // The record is looked up afresh: none when the row no longer shows a voice.
+    if (!entry || !VoiceAtRow(onBin, row))
+        return;
+    EditVoiceFields(onBin ? SelectedBin() : -1, row, *entry);
+    if (onBin)
+        ElTvProjectClick();
+}
+
+void EditorSession::DelVoice() {
+    if (BinActive) {
+        const std::vector<int> rows = View.SelectedRows(VoiceList::Bin);
+        const int bin = SelectedBin();
+        if (rows.empty() || bin < 0 || PaneShown.ShownBin != bin)
+            return;
+        const int position = rows.front();
+        if (position >= static_cast<int>(Lib.BinAt(bin).Voices.size()))
+            return;
+        // Only the first selected voice goes; its wave file and any playlist copy stay.
+        EditRemoveVoice(bin, position);
+        ElTvProjectClick();
+        return;
+    }
+
+    // The playlist view: every occupied selected slot is emptied; empty ones are passed over.
+    if (!List)
+        return;
+    std::vector<int> emptied;
+    for (const int row : View.SelectedRows(VoiceList::PlayList))
+        if (row < PlayListSlots && !List->Slot(row + 1).FileName.empty())
+            emptied.push_back(row + 1);
+    EditEmptySlots(emptied);
+    ElTree_PlayListClick();
+}
+
+// ---- Play Wave and Set Wave Path ----------------------------------------------------------------
+
+void EditorSession::PlayWave() {
+    if (LibraryNodeCount() == 0)
+        return;
+    const bool onBin = BinActive;
+    const std::vector<int> rows = View.SelectedRows(onBin ? VoiceList::Bin : VoiceList::PlayList);
+    if (rows.empty())
+        return;
+    const WAVE_DPTR* record = onBin
+                                  ? RecordBehindRow(Lib, nullptr, PaneShown.ShownBin, rows.front())
+                                  : RecordBehindRow(Lib, List ? &*List : nullptr, -1, rows.front());
+    if (!record || record->FileName.empty()) {
+        SetNoSingleVoiceSelected(true);
+        return;
+    }
+    // A slot plays as the module will play it: the bytes the work file carries for it. A voice
+    // plays from its own file, wherever it lies; the wave folder may have changed since.
+    if (onBin) {
+        // A path holding a NUL names no file; the player would be handed the file named before it.
+        if (record->FullPath.find('\0') != std::string::npos) {
+            ShowErrorText("Not Found " + record->FileName);
+            return;
+        }
+        Port.PlayWaveFile(record->FullPath);
+    } else {
+        Port.PlaySlots({rows.front() + 1});
+    }
+}
+
+void EditorSession::SetWavePath() {
+    const std::optional<std::string> chosen = Port.AskWaveFolder(ChosenWaveFolder);
+    if (!chosen)
+        return;
+    // Voices keep full paths, so the wave folder is never relative to wherever the program runs.
+    const std::string folder = files::CleanAbsolute(*chosen);
+    std::string waveFolder = folder;
+    // A sub-folder "wave" takes the waves; on file systems that tell letter case apart, "Wave"
+    // too. It is never made here.
+    for (const char* sub : {"wave", "Wave"}) {
+        if (files::IsFolder(files::JoinPath(folder, sub))) {
+            waveFolder = files::JoinPath(folder, sub);
+            break;
+        }
+    }
+    EditWaveFolder(waveFolder, *chosen);
+}
+
+} // namespace orlamo

@@ -1,0 +1,75 @@
+#pragma once
+// What the editing session needs from the person at the screen: message boxes with their answers,
+// the file choosers, the dialogs that ask for names, a slot number, a voice or a folder, and the
+// things handed to them (a report, a wave to hear). The window answers through its boxes and
+// dialogs; tests answer by script.
+
+#include "analysis/Completeness.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlamo {
+
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
+enum class BoxIcon { Warning, Question, Information, Critical };
+
+struct BoxRequest {
+    std::string Text;
+    std::string Caption;
+    BoxButtons Buttons = BoxButtons::Ok;
+    BoxIcon Icon = BoxIcon::Warning;
+};
+
+struct FileRequest {
+    std::string ObjectName;    // the chooser's name, e.g. "OpenDialog_Archive", "SaveDialog"
+    std::string Caption;       // e.g. "Open Archive"
+    std::string Filter;        // "arh File(*.arh);;All File(*.*)"
+    std::string DefaultSuffix; // without the point; empty for none
+    std::string Directory;     // the folder to start in
+    std::string FileName;      // the proposed file
+    bool Save = false;
+};
+
+// The three fields of the add-voice dialog.
+struct VoiceEntry {
+    std::string Location; // the wave file's full path
+    std::string VoiceName;
+    std::string Descripition;
+    // Location names a converted copy the dialog wrote into the wave folder itself.
+    bool ConvertedCopy = false;
+};
+
+class UserPort {
+public:
+    virtual ~UserPort() = default;
+
+    // A modal box; the button pressed as ButtonResult numbers it (1 OK, 2 Cancel, 6 Yes, 7 No).
+    virtual int ShowMessage(const BoxRequest& request) = 0;
+    // A file to open or save; empty when cancelled.
+    virtual std::string ChooseFile(const FileRequest& request) = 0;
+
+    // The name dialogs, each started empty (AskNewName with `current`); nullopt when cancelled.
+    virtual std::optional<std::string> AskArchiveName() = 0;
+    virtual std::optional<std::string> AskBinName() = 0;
+    virtual std::optional<std::string> AskPlayListName() = 0;
+    virtual std::optional<std::string> AskNewName(const std::string& current) = 0;
+    // The slot-number dialog, proposing `proposed` (nullopt: an empty entry); 1 to 240 on OK.
+    virtual std::optional<int> AskSlotNumber(std::optional<int> proposed) = 0;
+    // The add-voice dialog showing `shown` (all empty for Add Voice).
+    virtual std::optional<VoiceEntry> AskVoice(const VoiceEntry& shown) = 0;
+    // The wave-path dialog showing `shown`; an existing folder on OK.
+    virtual std::optional<std::string> AskWaveFolder(const std::string& shown) = 0;
+
+    // Shows the completeness report of the playlist `name`.
+    virtual void ShowPlayListReport(const std::string& name, const CompletenessReport& report) = 0;
+    virtual void ShowAbout() = 0;
+    // Hands a wave file to the desktop's player, not waiting for it; says so itself when none
+    // could be started.
+    virtual void PlayWaveFile(const std::string& path) = 0;
+    // Plays these slots of the open playlist one after another, as the module would.
+    virtual void PlaySlots(const std::vector<int>& slotNumbers) = 0;
+};
+
+} // namespace orlamo

@@ -1,0 +1,119 @@
+#include "support/ScriptedPort.h"
+
+#include "model/Messages.h"
+
+namespace orlamo::test {
+
+void ScriptedPort::ExpectMessage(const std::string& text, int answer) {
+    ExpectedBoxes.push_back({text, answer});
+}
+
+void ScriptedPort::QueueFile(const std::string& chooser, const std::string& path) {
+    Files[chooser].push_back(path);
+}
+
+std::vector<std::string> ScriptedPort::MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const BoxRequest& box : Messages)
+        texts.push_back(box.Text);
+    return texts;
+}
+
+bool ScriptedPort::ScriptUsedUp() const {
+    bool filesUsed = true;
+    for (const auto& [name, queue] : Files)
+        filesUsed = filesUsed && queue.empty();
+    return filesUsed && ExpectedBoxes.empty() && ArchiveNames.empty() && BinNames.empty() &&
+           PlayListNames.empty() && NewNames.empty() && WaveFolders.empty() &&
+           SlotNumbers.empty() && Voices.empty();
+}
+
+int ScriptedPort::ShowMessage(const BoxRequest& request) {
+    Messages.push_back(request);
+    if (!ExpectedBoxes.empty() && ExpectedBoxes.front().Text == request.Text) {
+        const int answer = ExpectedBoxes.front().Answer;
+        ExpectedBoxes.pop_front();
+        return answer;
+    }
+    Unscripted.push_back("box: " + request.Text);
+    switch (request.Buttons) {
+    case BoxButtons::Ok:
+        return ButtonResult::Ok;
+    case BoxButtons::YesNo:
+        return ButtonResult::No;
+    case BoxButtons::YesNoCancel:
+        return ButtonResult::Cancel;
+    }
+    return ButtonResult::Cancel;
+}
+
+std::string ScriptedPort::ChooseFile(const FileRequest& request) {
+    FileRequests.push_back(request);
+    std::deque<std::string>& queue = Files[request.ObjectName];
+    if (queue.empty()) {
+        Unscripted.push_back("chooser: " + request.ObjectName);
+        return {};
+    }
+    std::string path = queue.front();
+    queue.pop_front();
+    return path;
+}
+
+template <typename T>
+std::optional<T> ScriptedPort::Next(std::deque<std::optional<T>>& queue, const char* what) {
+    if (queue.empty()) {
+        Unscripted.push_back(std::string("dialog: ") + what);
+        return std::nullopt;
+    }
+    std::optional<T> answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPort::AskArchiveName() {
+    return Next(ArchiveNames, "archive name");
+}
+
+std::optional<std::string> ScriptedPort::AskBinName() {
+    return Next(BinNames, "bin name");
+}
+
+std::optional<std::string> ScriptedPort::AskPlayListName() {
+    return Next(PlayListNames, "playlist name");
+}
+
+std::optional<std::string> ScriptedPort::AskNewName(const std::string& current) {
+    NewNamesShown.push_back(current);
+    return Next(NewNames, "new name");
+}
+
+std::optional<int> ScriptedPort::AskSlotNumber(std::optional<int> proposed) {
+    SlotNumbersProposed.push_back(proposed);
+    return Next(SlotNumbers, "slot number");
+}
+
+std::optional<VoiceEntry> ScriptedPort::AskVoice(const VoiceEntry& shown) {
+    VoicesShown.push_back(shown);
+    return Next(Voices, "voice");
+}
+
+std::optional<std::string> ScriptedPort::AskWaveFolder(const std::string& shown) {
+    WaveFoldersShown.push_back(shown);
+    return Next(WaveFolders, "wave folder");
+}
+
+void ScriptedPort::ShowPlayListReport(const std::string& name, const CompletenessReport&) {
+    ReportsShown.push_back(name);
+}
+
+void ScriptedPort::ShowAbout() {}
+
+void ScriptedPort::PlayWaveFile(const std::string& path) {
+    PlayedFiles.push_back(path);
+}
+
+void ScriptedPort::PlaySlots(const std::vector<int>& slotNumbers) {
+    PlayedSlots.push_back(slotNumbers);
+}
+
+} // namespace orlamo::test
