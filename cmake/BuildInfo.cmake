@@ -4,7 +4,7 @@
 # rewritten only when the date changes, so only the About box recompiles.
 if(TARGET orlamo_gui)
     string(TIMESTAMP ORLAMO_BUILD_DATE "%Y-%m-%d" UTC)
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/app/BuildInfo.h
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/dialogs/BuildInfo.h
          CONTENT "#pragma once\n#define ORLAMO_BUILD_DATE \"@ORLAMO_BUILD_DATE@\"\n" @ONLY)
     target_include_directories(orlamo_gui PRIVATE ${PROJECT_BINARY_DIR}/generated)
 endif()

@@ -1,6 +1,6 @@
 #include "dialogs/HelpAbout_Form.h"
 
-#include "app/BuildInfo.h"
+#include "dialogs/BuildInfo.h"
 #include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 

@@ -59,7 +59,7 @@ QString OpenAndChange(GuiFixture& fixture, TFormMain& window, Saved saved,
     fixture.Seam().QueueFile(OpenDialogPlayList, playListPath);
     if (!Trigger(window, "ActPL_OpenPlayList") || !window.PlayList())
         QTest::qFail("the playlist did not open", __FILE__, __LINE__);
-    window.SetPlayListName(QStringLiteral("Door two"));
+    window.PlayList()->Name = "Door two";
     window.SetPlayListModified(true);
     return playListPath;
 }
