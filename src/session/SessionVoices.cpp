@@ -29,7 +29,10 @@ void EditorSession::AddVoice() {
     // The rule looks only at BinViewActive, which can be true with the archive node selected.
     if (!BinActive || SelectedBin() < 0)
         return;
-    const std::optional<VoiceEntry> entry = Port.AskVoice(VoiceEntry{});
+    const std::optional<VoiceEntry> answer = Port.AskVoice(VoiceEntry{});
+    if (!answer)
+        return;
+    const std::optional<VoiceEntry> entry = EnteredVoice(*answer, VoiceEntry{}, ArchiveEncoding());
     if (!entry)
         return;
     const int bin = SelectedBin();
@@ -77,7 +80,7 @@ void EditorSession::AddVoice() {
             const std::optional<std::string> newName = Port.AskNewName(name);
             if (!newName)
                 return;
-            name = *newName;
+            name = text::StoreEnteredPath(*newName, name);
             if (!IsPlainFileName(name)) {
                 ShowWarning("\"" + name +
                             "\" is not a file name: it must name a file in the wave " + "folder " +
@@ -133,10 +136,14 @@ void EditorSession::EditVoice() {
     const WAVE_DPTR* before = VoiceAtRow(onBin, row);
     if (!before)
         return;
-    const std::optional<VoiceEntry> entry =
-        Port.AskVoice(VoiceEntry{before->FullPath, before->VoiceName, before->Descripition, false});
+    const VoiceEntry shown{before->FullPath, before->VoiceName, before->Descripition, false};
+    const std::optional<VoiceEntry> answer = Port.AskVoice(shown);
     // The record is looked up afresh: none when the row no longer shows a voice.
-    if (!entry || !VoiceAtRow(onBin, row))
+    if (!answer || !VoiceAtRow(onBin, row))
+        return;
+    const std::optional<VoiceEntry> entry =
+        EnteredVoice(*answer, shown, onBin ? ArchiveEncoding() : PlayListEncoding());
+    if (!entry)
         return;
     EditVoiceFields(onBin ? SelectedBin() : -1, row, *entry);
     if (onBin)
@@ -194,9 +201,10 @@ void EditorSession::PlayWave() {
 }
 
 void EditorSession::SetWavePath() {
-    const std::optional<std::string> chosen = Port.AskWaveFolder(ChosenWaveFolder);
-    if (!chosen)
+    const std::optional<std::string> answer = Port.AskWaveFolder(ChosenWaveFolder);
+    if (!answer)
         return;
+    const std::optional<std::string> chosen = text::StoreEnteredPath(*answer, ChosenWaveFolder);
     // Voices keep full paths, so the wave folder is never relative to wherever the program runs.
     const std::string folder = files::CleanAbsolute(*chosen);
     std::string waveFolder = folder;
