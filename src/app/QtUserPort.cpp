@@ -61,11 +61,13 @@ int QtUserPort::ShowMessage(const orlamo::BoxRequest& request) {
 }
 
 std::string QtUserPort::ChooseFile(const orlamo::FileRequest& request) {
-    return ToCore(Seam.ChooseFile(
-        &Window,
-        FileDialogRequest{FromCore(request.ObjectName), FromCore(request.Caption),
-                          FromCore(request.Filter), FromCore(request.DefaultSuffix),
-                          FromCore(request.Directory), FromCore(request.FileName), request.Save}));
+    return orlamo::views::PathToCore(
+        Seam.ChooseFile(&Window,
+                        FileDialogRequest{FromCore(request.ObjectName), FromCore(request.Caption),
+                                          FromCore(request.Filter), FromCore(request.DefaultSuffix),
+                                          FromCore(request.Directory), FromCore(request.FileName),
+                                          request.Save}),
+        request.FileName);
 }
 
 std::optional<std::string> QtUserPort::AskArchiveName() {
@@ -113,23 +115,23 @@ std::optional<int> QtUserPort::AskSlotNumber(std::optional<int> proposed) {
 }
 
 std::optional<orlamo::VoiceEntry> QtUserPort::AskVoice(const orlamo::VoiceEntry& shown) {
-    AddVoiceSliceForm->SetLocation(FromCore(shown.Location));
+    AddVoiceSliceForm->SetCoreLocation(shown.Location);
     AddVoiceSliceForm->SetVoiceName(FromCore(shown.VoiceName));
     AddVoiceSliceForm->SetDescription(FromCore(shown.Descripition));
     AddVoiceSliceForm->ElEdit_FilePathChange();
     if (Seam.ExecDialog(*AddVoiceSliceForm) != QDialog::Accepted)
         return std::nullopt;
     return orlamo::VoiceEntry{
-        ToCore(AddVoiceSliceForm->Location()), ToCore(AddVoiceSliceForm->VoiceName()),
+        AddVoiceSliceForm->LocationPath(), ToCore(AddVoiceSliceForm->VoiceName()),
         ToCore(AddVoiceSliceForm->Description()), AddVoiceSliceForm->LocationIsConvertedCopy()};
 }
 
 std::optional<std::string> QtUserPort::AskWaveFolder(const std::string& shown) {
-    SETWavePathForm->SetFolder(FromCore(shown));
+    SETWavePathForm->SetCoreFolder(shown);
     SETWavePathForm->UpdateOkButton();
     if (Seam.ExecDialog(*SETWavePathForm) != QDialog::Accepted)
         return std::nullopt;
-    return ToCore(SETWavePathForm->Folder());
+    return SETWavePathForm->FolderPath();
 }
 
 void QtUserPort::ShowPlayListReport(const std::string& name,

@@ -3,6 +3,7 @@
 #include "analysis/SlotPreview.h"
 #include "dialogs/UiSeam.h"
 #include "model/Messages.h"
+#include "views/CoreText.h"
 
 #include <exception>
 
@@ -59,7 +60,7 @@ bool SlotPlayer::PlayNext() {
         const orlamo::SlotPreview preview = orlamo::PreviewSlot(*list, number);
         if (!preview.Ok) {
             WaitingSlots.clear();
-            ShowError(QString::fromLocal8Bit(preview.Message));
+            ShowError(orlamo::views::FromCore(preview.Message));
             return false;
         }
         const QByteArray bytes(reinterpret_cast<const char*>(preview.Bytes.data()),

@@ -3,6 +3,7 @@
 #include "dialogs/ConvertWave_Form.h"
 #include "dialogs/UiSeam.h"
 #include "model/Messages.h"
+#include "views/CoreText.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <filesystem>
+#include <system_error>
+
+using orlamo::views::FromCore;
 
 namespace {
 constexpr int LocationMinimumWidth = 177;
@@ -31,14 +36,6 @@ QLineEdit* MakeEdit(const QString& objectName, int minimumWidth, QWidget* parent
     edit->setObjectName(objectName);
     edit->setMinimumWidth(minimumWidth);
     return edit;
-}
-
-QString FromCore(const std::string& text) {
-    return QString::fromLocal8Bit(text);
-}
-
-std::string FileSystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // The "ERROR" box of a refused wave: the inspector's message, an empty line, the formats taken.
@@ -123,6 +120,19 @@ QString TForm_AddVoiceSlice::Location() const {
     return FilePathEdit->text();
 }
 
+void TForm_AddVoiceSlice::SetCoreLocation(const std::string& path) {
+    ShownCorePath = path;
+    SetLocation(FromCore(path));
+}
+
+std::string TForm_AddVoiceSlice::LocationPath() const {
+    return CorePath(Location());
+}
+
+std::string TForm_AddVoiceSlice::CorePath(const QString& path) const {
+    return orlamo::views::PathToCore(path, ShownCorePath);
+}
+
 void TForm_AddVoiceSlice::SetLocation(const QString& path) {
     FilePathEdit->setText(path);
     ElEdit_FilePathChange(); // the file may have appeared or gone since the text was last set
@@ -156,8 +166,9 @@ bool TForm_AddVoiceSlice::LocationIsConvertedCopy() const {
 }
 
 void TForm_AddVoiceSlice::ElEdit_FilePathChange() {
-    const QString path = Location();
-    ElGB_OK->setEnabled(!path.isEmpty() && QFileInfo(path).isFile());
+    std::error_code error;
+    ElGB_OK->setEnabled(!Location().isEmpty() &&
+                        std::filesystem::is_regular_file(LocationPath(), error));
 }
 
 bool TForm_AddVoiceSlice::CheckFileNameInBin(const QString& fileName) {
@@ -173,8 +184,7 @@ bool TForm_AddVoiceSlice::CheckFileNameInBin(const QString& fileName) {
 }
 
 bool TForm_AddVoiceSlice::CheckWaveFile(const QString& path) {
-    const orlamo::WaveInspection inspection =
-        orlamo::InspectWaveFile(QFile::encodeName(path).toStdString());
+    const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(CorePath(path));
     if (!inspection.Accepted()) {
         Seam.ShowMessage(this, RefusalRequest(inspection));
         return false;
@@ -195,7 +205,7 @@ QString TForm_AddVoiceSlice::ChooseWaveFile() {
 }
 
 QString TForm_AddVoiceSlice::AcceptPickedWave(const QString& path) {
-    const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(FileSystemPath(path));
+    const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(CorePath(path));
     if (!RefusedForFormat(inspection) || !ConversionFolder)
         return CheckWaveFile(path) ? path : QString();
     MessageRequest request = RefusalRequest(inspection);
@@ -206,7 +216,7 @@ QString TForm_AddVoiceSlice::AcceptPickedWave(const QString& path) {
 }
 
 QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
-    const orlamo::ConversionTarget target = orlamo::ProposedTarget(FileSystemPath(path));
+    const orlamo::ConversionTarget target = orlamo::ProposedTarget(CorePath(path));
     if (!target.Ok) {
         ShowError(
             QStringLiteral("%1 cannot be converted.\n\n%2").arg(path, FromCore(target.Message)));
@@ -227,7 +237,7 @@ QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
     }
     const QString copy = ConvertedCopyPath(folder, path, rateIndex);
     const orlamo::ConversionResult converted =
-        orlamo::ConvertWave(FileSystemPath(path), FileSystemPath(copy), rateIndex);
+        orlamo::ConvertWave(CorePath(path), CorePath(copy), rateIndex);
     if (!converted.Ok) {
         ShowError(QStringLiteral("%1 could not be converted to %2.\n\n%3")
                       .arg(path, copy, FromCore(converted.Message)));

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QLabel;
 class TForm_ConvertWave;
@@ -47,6 +48,11 @@ public:
     // Location (`ElEdit_FilePath`): the full path of the wave file, exactly as shown.
     QString Location() const;
     void SetLocation(const QString& path);
+    // Shows a path of the core; while Location reads as shown, LocationPath() gives its bytes,
+    // which name the file even where they are no UTF-8.
+    void SetCoreLocation(const std::string& path);
+    // The bytes of the file Location names.
+    std::string LocationPath() const;
     // Name (`ElEdit_VoiceName`).
     QString VoiceName() const;
     void SetVoiceName(const QString& name);
@@ -110,8 +116,11 @@ private:
     // A free name for the copy: "<stem>-<rate>.wav", then "<stem>-<rate>-2.wav", ...
     QString ConvertedCopyPath(const QString& folder, const QString& source, int rateIndex) const;
     void ShowError(const QString& text);
+    // The bytes of the file `path` names: those of the core path shown while it reads the same.
+    std::string CorePath(const QString& path) const;
 
     UiSeam& Seam;
+    std::string ShownCorePath; // the path SetCoreLocation last showed
     QLineEdit* FilePathEdit = nullptr;
     QLineEdit* VoiceNameEdit = nullptr;
     QLineEdit* DescriptionEdit = nullptr;

@@ -1,5 +1,7 @@
 #include "dialogs/CheckPlayList_Form.h"
 
+#include "views/CoreText.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -72,7 +74,7 @@ void TForm_CheckPlayList::ShowReport(const QString& playListName,
         row->setText(ColSlots, SlotsText(finding.Slots));
         row->setText(ColStopsCompile,
                      finding.StopsCompile ? QStringLiteral("Yes") : QStringLiteral("No"));
-        const QString message = QString::fromLocal8Bit(finding.Message);
+        const QString message = orlamo::views::FromCore(finding.Message);
         row->setText(ColMessage, message);
         row->setToolTip(ColMessage, message);
         if (finding.StopsCompile) {

@@ -1,6 +1,7 @@
 #include "dialogs/SETWavePath_Form.h"
 
 #include "dialogs/UiSeam.h"
+#include "views/CoreText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <filesystem>
+#include <system_error>
 
 TForm_SETWavePath::TForm_SETWavePath(UiSeam& seam, QWidget* parent)
     : NameEntryDialog(parent, QStringLiteral("SETWavePath"), QStringLiteral("WavePath :   "),
@@ -36,6 +39,17 @@ void TForm_SETWavePath::BrowseFolder() {
         SetFolder(QDir::toNativeSeparators(chosen));
 }
 
+void TForm_SETWavePath::SetCoreFolder(const std::string& folder) {
+    ShownCoreFolder = folder;
+    SetFolder(orlamo::views::FromCore(folder));
+}
+
+std::string TForm_SETWavePath::FolderPath() const {
+    return orlamo::views::PathToCore(Folder(), ShownCoreFolder);
+}
+
 bool TForm_SETWavePath::EntryAcceptable(const QString& text) const {
-    return !text.isEmpty() && QFileInfo(text).isDir();
+    std::error_code error;
+    return !text.isEmpty() &&
+           std::filesystem::is_directory(orlamo::views::PathToCore(text, ShownCoreFolder), error);
 }

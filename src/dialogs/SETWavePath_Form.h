@@ -5,6 +5,8 @@
 
 #include "dialogs/NameEntryDialog.h"
 
+#include <string>
+
 class UiSeam;
 
 class TForm_SETWavePath : public NameEntryDialog {
@@ -15,6 +17,11 @@ public:
     // The folder entry `ElFolderNameEdit`.
     QString Folder() const { return EntryText(); }
     void SetFolder(const QString& folder) { SetEntryText(folder); }
+    // Shows a folder of the core; while the entry reads as shown, FolderPath() gives its bytes,
+    // which name the folder even where they are no UTF-8.
+    void SetCoreFolder(const std::string& folder);
+    // The bytes of the folder the entry names.
+    std::string FolderPath() const;
     QLineEdit* ElFolderNameEdit() const { return Entry(); }
     // The browse button beside the entry (`ElFolderNameEdit_Browse`).
     QPushButton* BrowseButton() const { return Browse; }
@@ -30,4 +37,5 @@ protected:
 private:
     UiSeam& Seam;
     QPushButton* Browse = nullptr;
+    std::string ShownCoreFolder; // the folder SetCoreFolder last showed
 };

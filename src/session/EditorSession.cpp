@@ -84,6 +84,8 @@ bool EditorSession::FileNameInSelectedBin(const std::string& fileName) const {
 }
 
 bool EditorSession::LoadArchive(const std::string& path) {
+    // The stamp is taken first: a change made while reading is noticed at the next save.
+    KnownFile seen = SeeFile(path);
     ArchiveLoadResult result = orlamo::LoadArchive(path);
     using Status = ArchiveLoadResult::Status;
     switch (result.Result) {
@@ -109,6 +111,7 @@ bool EditorSession::LoadArchive(const std::string& path) {
         LastWaveSeen = *result.LastInspected;
     // The tree of an archive just read starts without a selection.
     View.LibraryTreeChanged(false);
+    ArchiveFileSeen = std::move(seen);
     SetArchiveModified(false);
     SetArchivePath(path);
     View.CommandStateChanged();

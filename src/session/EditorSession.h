@@ -13,7 +13,9 @@
 #include "model/Library.h"
 #include "model/Messages.h"
 #include "model/PlayList.h"
+#include "model/TextCodec.h"
 #include "session/Commands.h"
+#include "session/FileSystem.h"
 #include "session/SessionView.h"
 #include "session/UserPort.h"
 
@@ -34,6 +36,13 @@ struct ChooserMemory {
     std::string SaveDialogPlay;
     std::string SaveDialogWrk;
     std::string SaveDialogSlotMap;
+};
+
+// The archive or playlist file as the session last read or wrote it, to notice when another
+// program has rewritten it since.
+struct KnownFile {
+    std::string Path;
+    std::optional<files::FileStamp> Stamp;
 };
 
 // What the right-hand pane and the totals show.
@@ -200,6 +209,23 @@ private:
     bool WriteOpenPlayList(const std::string& path);
     void ShowReadWarnings(const std::string& path, const std::vector<std::string>& warnings);
     bool ConfirmCover(const std::string& path);
+    // ---- Entered texts (SessionTexts.cpp) -------------------------------------------------------
+    // The encoding the open archive's or playlist's texts are in, which typed text takes.
+    text::Encoding ArchiveEncoding() const;
+    text::Encoding PlayListEncoding() const;
+    // The bytes to keep for `entered` (UTF-8) from a field that showed `original`; nullopt, after
+    // saying why, when `encoding` cannot hold it.
+    std::optional<std::string> EnteredText(const std::string& entered, const std::string& original,
+                                           text::Encoding encoding);
+    // The add-voice dialog's entry in stored bytes; Location keeps the bytes of the file shown.
+    std::optional<VoiceEntry> EnteredVoice(const VoiceEntry& entered, const VoiceEntry& shown,
+                                           text::Encoding encoding);
+    // ---- Files changed by others (SessionFileStamps.cpp) ----------------------------------------
+    // The stamp of `path` as it is now, to be kept as what the session read or wrote.
+    static KnownFile SeeFile(const std::string& path);
+    // Before `path` is written over: when it is the file `known` describes and another program
+    // has changed it since, asks whether to overwrite it; false when the save is to stop.
+    bool ConfirmOverwriteChanged(const KnownFile& known, const std::string& path);
 
     UserPort& Port;
     SessionView& View;
@@ -207,6 +233,8 @@ private:
     Library Lib;
     std::optional<PlayList> List;
     std::string PlayListPath;
+    KnownFile ArchiveFileSeen;
+    KnownFile PlayListFileSeen;
     ChangeState ChangeFlags;
     LastWave LastWaveSeen;
     bool BinActive = false;

@@ -45,6 +45,19 @@ bool MakeFolder(const std::string& path) {
     return IsFolder(path);
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+    if (!IsFile(path))
+        return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    const fs::file_time_type modified = fs::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
 std::string FileNamePart(const std::string& path) {
 #ifdef _WIN32
     const std::size_t slash = path.find_last_of("/\\");

@@ -2,7 +2,9 @@
 // The few questions the session asks the file system, and the copy Add Voice makes: paths are the
 // core's 8-bit strings.
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace orlamo::files {
@@ -23,6 +25,15 @@ std::string CleanAbsolute(const std::string& path);
 bool SameExistingFile(const std::string& a, const std::string& b);
 // Whether two paths name the same file: spelled alike once made absolute, or the same file.
 bool SameFile(const std::string& a, const std::string& b);
+
+// What shows that a file was rewritten by someone else: its size and its modification time.
+struct FileStamp {
+    std::uintmax_t Size = 0;
+    std::int64_t ModifiedTicks = 0; // the file clock's ticks, as fine as the file system keeps
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an existing plain file (links followed); nullopt for anything else.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // Where a file chooser starts: the folder of the first non-empty file whose folder still exists,
 // else the home folder.

@@ -14,13 +14,17 @@ const char* const ArchiveSuffix = "arh";
 } // namespace
 
 // Only a file that was written marks the library as saved; on a failure the error box names the
-// file, and the flag, the path and the old file stay as they were.
+// file, and the flag, the path and the old file stay as they were. So do they when the file was
+// changed by another program and the user keeps that version.
 bool EditorSession::WriteArchiveFile(const std::string& path) {
+    if (!ConfirmOverwriteChanged(ArchiveFileSeen, path))
+        return false;
     const FileWriteResult written = SaveArchive(path, Lib);
     if (!written.Ok) {
         ShowErrorBox(written.Message);
         return false;
     }
+    ArchiveFileSeen = SeeFile(path);
     SetArchiveModified(false);
     SetArchivePath(path);
     return true;
@@ -68,7 +72,11 @@ bool EditorSession::CloseArchive() {
 bool EditorSession::NewArchive() {
     SetArchivePath({});
     ClearVoiceList(VoiceList::Bin);
-    const std::optional<std::string> name = Port.AskArchiveName();
+    const std::optional<std::string> answer = Port.AskArchiveName();
+    if (!answer)
+        return false;
+    // A new archive keeps its texts in the code page its files are read in elsewhere.
+    const std::optional<std::string> name = EnteredText(*answer, {}, text::Encoding::Windows1252);
     if (!name)
         return false;
     // Add Voice reports it when the wave folder cannot be made; here it is only a convenience.

@@ -26,7 +26,10 @@ bool AcceptBinName(EditorSession& session, const std::string& name, int exceptPo
 } // namespace
 
 void EditorSession::CreateBin() {
-    const std::optional<std::string> name = Port.AskBinName();
+    const std::optional<std::string> answer = Port.AskBinName();
+    if (!answer)
+        return;
+    const std::optional<std::string> name = EnteredText(*answer, {}, ArchiveEncoding());
     if (!name)
         return;
     ShowListView(VoiceList::Bin);
@@ -41,7 +44,11 @@ void EditorSession::RenameBin() {
     const int bin = SelectedBin();
     if (bin < 0)
         return;
-    const std::optional<std::string> name = Port.AskNewName(Lib.BinAt(bin).Name);
+    const std::string current = Lib.BinAt(bin).Name;
+    const std::optional<std::string> answer = Port.AskNewName(current);
+    if (!answer)
+        return;
+    const std::optional<std::string> name = EnteredText(*answer, current, ArchiveEncoding());
     if (!name || !AcceptBinName(*this, *name, bin))
         return;
     EditRenameBin(bin, *name);

@@ -39,13 +39,17 @@ void EditorSession::RemovePlayListNode() {
 // ---- The save prompt, closing and saving --------------------------------------------------------
 
 // Only a write that went through makes path the playlist's file and clears the change flag; a
-// failed one is shown and leaves both as they were.
+// failed one is shown and leaves both as they were, and so does a file changed by another program
+// that the user keeps.
 bool EditorSession::WriteOpenPlayList(const std::string& path) {
+    if (!ConfirmOverwriteChanged(PlayListFileSeen, path))
+        return false;
     const FileWriteResult written = WritePlayListFile(path, List->Name, List->AllSlots());
     if (!written.Ok) {
         ShowErrorBox(written.Message);
         return false;
     }
+    PlayListFileSeen = SeeFile(path);
     PlayListPath = path;
     SetPlayListModified(false);
     return true;
@@ -105,7 +109,11 @@ void EditorSession::CreatePlayList() {
     if (!QuerySavePlayList())
         return;
     // Cancelled: the old playlist is closed already, so none is open.
-    const std::optional<std::string> name = Port.AskPlayListName();
+    const std::optional<std::string> answer = Port.AskPlayListName();
+    if (!answer)
+        return;
+    // Its slots will carry the library's texts, so its name takes their encoding.
+    const std::optional<std::string> name = EnteredText(*answer, {}, ArchiveEncoding());
     if (!name)
         return;
     AddPlayListNode(PlayList(*name));
@@ -146,7 +154,8 @@ void EditorSession::OpenPlayList() {
 bool EditorSession::OpenPlayListFile(const std::string& path) {
     FileDialogs.OpenDialog_PlayList = path;
     // The file is read before anything is closed, so that a file that cannot be read leaves the
-    // open playlist as it is.
+    // open playlist as it is. The stamp is taken first: a change made while reading is noticed.
+    KnownFile seen = SeeFile(path);
     PlayListReadResult read = ReadPlayListFile(path);
     if (!read.FileFound) {
         ShowResMessage(MessageId::NotFoundFile, MessageId::Warning, BoxButtons::Ok,
@@ -164,6 +173,7 @@ bool EditorSession::OpenPlayListFile(const std::string& path) {
         return false;
     // Saving the open playlist may just have rewritten the chosen file: read what is there now.
     if (files::SameFile(PlayListPath, path)) {
+        seen = SeeFile(path);
         read = ReadPlayListFile(path);
         if (!read.FileFound || read.ReadFailed) {
             ShowErrorBox(read.ReadFailed ? read.Message : ResString(MessageId::NotFoundFile));
@@ -179,6 +189,7 @@ bool EditorSession::OpenPlayListFile(const std::string& path) {
     FillPlayListView();
     SetBinViewActive(false);
     PlayListPath = path;
+    PlayListFileSeen = std::move(seen);
     SetPlayListModified(false);
     ElTree_PlayListClick();
     ShowReadWarnings(path, read.Warnings);
@@ -192,10 +203,14 @@ void EditorSession::DelPlayList() {
 void EditorSession::RenamePlayList() {
     if (!List || !View.PlayListNodeSelected())
         return;
-    const std::optional<std::string> name = Port.AskNewName(List->Name);
+    const std::string current = List->Name;
+    const std::optional<std::string> answer = Port.AskNewName(current);
+    if (!answer || !List)
+        return;
+    const std::optional<std::string> name = EnteredText(*answer, current, PlayListEncoding());
     // Only the name changes; the header line follows at the next refresh, the file at the next
     // save.
-    if (name && List)
+    if (name)
         EditRenamePlayList(*name);
 }
 

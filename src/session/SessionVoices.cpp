@@ -30,7 +30,10 @@ void EditorSession::AddVoice() {
     // The rule looks only at BinViewActive, which can be true with the archive node selected.
     if (!BinActive || SelectedBin() < 0)
         return;
-    const std::optional<VoiceEntry> entry = Port.AskVoice(VoiceEntry{});
+    const std::optional<VoiceEntry> answer = Port.AskVoice(VoiceEntry{});
+    if (!answer)
+        return;
+    const std::optional<VoiceEntry> entry = EnteredVoice(*answer, VoiceEntry{}, ArchiveEncoding());
     if (!entry)
         return;
     const int bin = SelectedBin();
@@ -72,13 +75,13 @@ void EditorSession::AddVoice() {
         // A copy the dialog converted into the wave folder is in place already: nothing to ask.
         copy = false;
     } else if (files::Exists(destination)) {
-        const int answer = ShowResMessage(MessageId::FileRename, MessageId::Warning,
-                                          BoxButtons::YesNo, BoxIcon::Warning);
-        if (answer == ButtonResult::Yes) {
+        const int renameAnswer = ShowResMessage(MessageId::FileRename, MessageId::Warning,
+                                                BoxButtons::YesNo, BoxIcon::Warning);
+        if (renameAnswer == ButtonResult::Yes) {
             const std::optional<std::string> newName = Port.AskNewName(name);
             if (!newName)
                 return;
-            name = *newName;
+            name = text::StoreEnteredPath(*newName, name);
             if (!IsPlainFileName(name)) {
                 ShowWarning("\"" + name +
                             "\" is not a file name: it must name a file in the wave " + "folder " +
@@ -134,10 +137,14 @@ void EditorSession::EditVoice() {
     const WAVE_DPTR* before = VoiceAtRow(onBin, row);
     if (!before)
         return;
-    const std::optional<VoiceEntry> entry =
-        Port.AskVoice(VoiceEntry{before->FullPath, before->VoiceName, before->Descripition, false});
+    const VoiceEntry shown{before->FullPath, before->VoiceName, before->Descripition, false};
+    const std::optional<VoiceEntry> answer = Port.AskVoice(shown);
     // The record is looked up afresh: none when the row no longer shows a voice.
-    if (!entry || !VoiceAtRow(onBin, row))
+    if (!answer || !VoiceAtRow(onBin, row))
+        return;
+    const std::optional<VoiceEntry> entry =
+        EnteredVoice(*answer, shown, onBin ? ArchiveEncoding() : PlayListEncoding());
+    if (!entry)
         return;
     EditVoiceFields(onBin ? SelectedBin() : -1, row, *entry);
     if (onBin)
@@ -201,9 +208,10 @@ void EditorSession::PlayWave() {
 }
 
 void EditorSession::SetWavePath() {
-    const std::optional<std::string> chosen = Port.AskWaveFolder(ChosenWaveFolder);
-    if (!chosen)
+    const std::optional<std::string> answer = Port.AskWaveFolder(ChosenWaveFolder);
+    if (!answer)
         return;
+    const std::optional<std::string> chosen = text::StoreEnteredPath(*answer, ChosenWaveFolder);
     // Voices keep full paths, so the wave folder is never relative to wherever the program runs.
     const std::string folder = files::CleanAbsolute(*chosen);
     std::string waveFolder = folder;
