@@ -61,6 +61,7 @@ bool EditorSession::CloseArchive() {
         ShowListView(VoiceList::PlayList);
     SetBinViewActive(false);
     Lib.Clear();
+    StartHistory();
     View.LibraryTreeChanged(true);
     return true;
 }
@@ -75,6 +76,7 @@ bool EditorSession::NewArchive() {
     files::MakeFolder(WaveFolderPath);
     Lib.Clear();
     Lib.SetArchiveNode(*name);
+    StartHistory();
     View.LibraryTreeChanged(true);
     return true;
 }
