@@ -100,7 +100,9 @@ QMenu* TFormMain::BuildMenu(const MenuInfo& info, QWidget* parent) {
             item->setEnabled(command->isEnabled());
             if (followsCommand) {
                 item->setText(command->text());
-                item->setToolTip(command->toolTip());
+                // Only a tooltip that says more than the caption.
+                const QString tip = command->toolTip();
+                item->setToolTip(tip == command->text() ? QString() : tip);
             }
         });
         connect(item, &QAction::triggered, command, [command] { command->trigger(); });
@@ -119,7 +121,8 @@ void TFormMain::BuildMenus() {
     for (const MenuInfo& info : MainMenuTable()) {
         QMenu* menu = BuildMenu(info, bar);
         // Undo's tooltip says what an undo leaves as it is.
-        menu->setToolTipsVisible(true);
+        if (menu->objectName() == QLatin1String("ElMMenu_Edit"))
+            menu->setToolTipsVisible(true);
         // The menu bar reaches each menu with Alt and its first letter.
         menu->setTitle(QLatin1Char('&') + QString::fromLatin1(info.Title));
         bar->addMenu(menu);
@@ -231,7 +234,7 @@ void TFormMain::UpdateActions() {
     undo->setText(QString::fromStdString(Session().UndoText()));
     const std::string note = Session().UndoNote();
     undo->setToolTip(note.empty()
-                         ? undo->text()
+                         ? QString()
                          : undo->text() + QLatin1String(". ") + QString::fromStdString(note));
     Action(orlamo::CommandId::ActEdit_Redo)->setText(QString::fromStdString(Session().RedoText()));
 }
