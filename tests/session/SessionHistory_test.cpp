@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 
 using namespace orlamo;
