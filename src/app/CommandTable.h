@@ -14,11 +14,11 @@ struct CommandInfo {
     const char* Name;     // objectName of the action, e.g. "ActFile_OpenArchive"
     const char* Category; // "File", "Bin", "PlayList", "Voice", "Option", "About"
     const char* Caption;  // the action's own caption
-    const char* Shortcut; // portable key text ("Ctrl+O"), or nullptr
+    const char* Shortcut; // portable key text ("Ctrl+O"; alternatives apart by "|"), or nullptr
     int Image;            // index into ImageList, or -1
 };
 
-// The 23 original commands in menu order, then the four added ones; entry i has id i.
+// The 23 original commands in menu order, then the added ones; entry i has id i.
 inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
     {orlamo::CommandId::ActFile_CreateArchive, "ActFile_CreateArchive", "File", "Create  Library",
      "Ctrl+N", -1},
@@ -69,6 +69,9 @@ inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
     {orlamo::CommandId::ActPL_PlayFromHere, "ActPL_PlayFromHere", "Voice", "Play From Here",
      nullptr, ImageList::PlayDisc},
     {orlamo::CommandId::ActTool_StopPlaying, "ActTool_StopPlaying", "Voice", "Stop", nullptr, -1},
+    // Their captions follow the history: "Undo Del Bin Doors".
+    {orlamo::CommandId::ActEdit_Undo, "ActEdit_Undo", "Edit", "Undo", "Ctrl+Z", -1},
+    {orlamo::CommandId::ActEdit_Redo, "ActEdit_Redo", "Edit", "Redo", "Ctrl+Shift+Z|Ctrl+Y", -1},
 }};
 
 constexpr bool TableFollowsIds() {
@@ -80,7 +83,8 @@ constexpr bool TableFollowsIds() {
 static_assert(TableFollowsIds(), "the command table lists the commands in the order of their ids");
 
 struct MenuEntryInfo {
-    const char* Caption; // the entry's own caption (doubled blanks belong to it)
+    const char* Caption; // the entry's own caption (doubled blanks belong to it), or nullptr
+                         // for an entry that shows its command's caption as it changes
     orlamo::CommandId Command;
 };
 
@@ -90,7 +94,7 @@ struct MenuInfo {
     std::vector<MenuEntryInfo> Entries;
 };
 
-// "File", "Bin", "Play List", "Voice", "Option", "Help".
+// "File", "Edit", "Bin", "Play List", "Voice", "Option", "Help".
 const std::vector<MenuInfo>& MainMenuTable();
 // ElPMenu_Archive, ElPMenu_SG, ElPMenu_PlayList.
 const std::vector<MenuInfo>& PopupMenuTable();

@@ -215,6 +215,8 @@ public slots:
     void ActPL_CheckPlayListExecute() { Session().CheckPlayList(); }
     void ActPL_PlayFromHereExecute() { Session().PlayFromHere(); }
     void ActTool_StopPlayingExecute();
+    void ActEdit_UndoExecute() { Session().Undo(); }
+    void ActEdit_RedoExecute() { Session().Redo(); }
 
 signals:
     // A Delete key ran a command directly (its handler, without the enabling rule): the action's

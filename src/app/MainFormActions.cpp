@@ -35,7 +35,8 @@ constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
     &TFormMain::ActPL_MoveWaveToExecute,       &TFormMain::ActOption_WavePathExecute,
     &TFormMain::ActAbout_AboutExecute,         &TFormMain::ActPL_ExportSlotMapExecute,
     &TFormMain::ActPL_CheckPlayListExecute,    &TFormMain::ActPL_PlayFromHereExecute,
-    &TFormMain::ActTool_StopPlayingExecute,
+    &TFormMain::ActTool_StopPlayingExecute,    &TFormMain::ActEdit_UndoExecute,
+    &TFormMain::ActEdit_RedoExecute,
 };
 
 bool IsActivationKey(int key) {
@@ -51,7 +52,10 @@ void TFormMain::BuildActions() {
         if (info.Image >= 0)
             action->setIcon(ImageList::Icon(info.Image));
         if (info.Shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+            QList<QKeySequence> keys;
+            for (const QString& key : QString::fromLatin1(info.Shortcut).split(QLatin1Char('|')))
+                keys.append(QKeySequence(key));
+            action->setShortcuts(keys);
             // Works from anywhere in the window, and only while the command is enabled.
             action->setShortcutContext(Qt::WindowShortcut);
         }
@@ -80,17 +84,27 @@ QMenu* TFormMain::BuildMenu(const MenuInfo& info, QWidget* parent) {
         QAction* command = Action(entry.Command);
         // An entry has its own caption; it shows its command's picture, shortcut and enabled
         // state, and choosing it runs the command.
-        auto* item = new QAction(command->icon(), QString::fromLatin1(entry.Caption), menu);
+        const bool followsCommand = entry.Caption == nullptr;
+        auto* item = new QAction(
+            command->icon(), followsCommand ? command->text() : QString::fromLatin1(entry.Caption),
+            menu);
         item->setObjectName(menuName + QLatin1Char('_') + command->objectName());
         if (!command->shortcut().isEmpty()) {
-            item->setShortcut(command->shortcut());
+            item->setShortcuts(command->shortcuts());
             // Only while the menu itself has the keyboard; the command's own shortcut serves the
             // window.
             item->setShortcutContext(Qt::WidgetShortcut);
         }
         item->setEnabled(command->isEnabled());
-        connect(command, &QAction::changed, item,
-                [item, command] { item->setEnabled(command->isEnabled()); });
+        connect(command, &QAction::changed, item, [item, command, followsCommand] {
+            item->setEnabled(command->isEnabled());
+            if (followsCommand) {
+                item->setText(command->text());
+                // Only a tooltip that says more than the caption.
+                const QString tip = command->toolTip();
+                item->setToolTip(tip == command->text() ? QString() : tip);
+            }
+        });
         connect(item, &QAction::triggered, command, [command] { command->trigger(); });
         menu->addAction(item);
     }
@@ -106,6 +120,9 @@ void TFormMain::BuildMenus() {
     bar->setObjectName(QStringLiteral("ElMMenu"));
     for (const MenuInfo& info : MainMenuTable()) {
         QMenu* menu = BuildMenu(info, bar);
+        // Undo's tooltip says what an undo leaves as it is.
+        if (menu->objectName() == QLatin1String("ElMMenu_Edit"))
+            menu->setToolTipsVisible(true);
         // The menu bar reaches each menu with Alt and its first letter.
         menu->setTitle(QLatin1Char('&') + QString::fromLatin1(info.Title));
         bar->addMenu(menu);
@@ -213,6 +230,13 @@ void TFormMain::UpdateActions() {
     const orlamo::CommandState state = Session().CurrentCommandState(Playing());
     for (const CommandInfo& info : CommandTable)
         Action(info.Id)->setEnabled(orlamo::CommandEnabled(info.Id, state));
+    QAction* undo = Action(orlamo::CommandId::ActEdit_Undo);
+    undo->setText(QString::fromStdString(Session().UndoText()));
+    const std::string note = Session().UndoNote();
+    undo->setToolTip(note.empty()
+                         ? QString()
+                         : undo->text() + QLatin1String(". ") + QString::fromStdString(note));
+    Action(orlamo::CommandId::ActEdit_Redo)->setText(QString::fromStdString(Session().RedoText()));
 }
 
 // ---- The Delete key -----------------------------------------------------------------------------

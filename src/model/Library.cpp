@@ -20,6 +20,16 @@ void Library::AddBin(std::string name, std::vector<WAVE_DPTR> voices) {
     Bins.push_back(Bin{std::move(name), std::move(voices)});
 }
 
+Bin Library::TakeBin(int childPosition) {
+    Bin taken = std::move(Bins.at(static_cast<std::size_t>(childPosition)));
+    Bins.erase(Bins.begin() + childPosition);
+    return taken;
+}
+
+void Library::InsertBin(int childPosition, Bin bin) {
+    Bins.insert(Bins.begin() + childPosition, std::move(bin));
+}
+
 void Library::RemoveBin(int childPosition) {
     if (childPosition < 0 || childPosition >= BinCount())
         return;
@@ -41,7 +51,8 @@ bool Library::BinHasFileName(int childPosition, std::string_view fileName) const
                        [&](const WAVE_DPTR& v) { return v.FileName == fileName; });
 }
 
-std::optional<BinNameProblem> Library::CheckBinName(std::string_view name, int exceptPosition) const {
+std::optional<BinNameProblem> Library::CheckBinName(std::string_view name,
+                                                    int exceptPosition) const {
     if (!IsStorableBinName(name))
         return BinNameProblem::NotStorable;
     for (int i = 0; i < BinCount(); ++i)
@@ -64,11 +75,11 @@ bool IsStorableBinName(std::string_view name) {
     if (isBlank(name.front()) || isBlank(name.back()))
         return false;
     // Quotes around the whole name would be stripped on reading, as would any control character.
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+        name.back() == name.front())
         return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == ']' || c == '\r' || c == '\n' || c == '\0';
-    });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == ']' || c == '\r' || c == '\n' || c == '\0'; });
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -18,8 +18,10 @@ struct Bin {
 
 // Why a bin name cannot be used.
 enum class BinNameProblem {
-    Taken,      // equal to another bin's name in some letter case: the archive file could not hold them apart
-    NotStorable // empty, a line break, "]", or blanks at either end: the archive file would change it
+    Taken, // equal to another bin's name in some letter case: the archive file could not hold them
+           // apart
+    NotStorable // empty, a line break, "]", or blanks at either end: the archive file would change
+                // it
 };
 
 class Library {
@@ -33,13 +35,18 @@ public:
     void Clear();
 
     int BinCount() const { return static_cast<int>(Bins.size()); }
-    const Bin& BinAt(int childPosition) const { return Bins.at(static_cast<std::size_t>(childPosition)); }
+    const Bin& BinAt(int childPosition) const {
+        return Bins.at(static_cast<std::size_t>(childPosition));
+    }
     Bin& BinAt(int childPosition) { return Bins.at(static_cast<std::size_t>(childPosition)); }
     const std::vector<Bin>& AllBins() const { return Bins; }
 
     // Appends a bin as the last child of the archive node.
     void AddBin(std::string name, std::vector<WAVE_DPTR> voices = {});
     void RemoveBin(int childPosition);
+    // Takes the bin out whole (its voices moved, not copied) and puts one back at a position.
+    Bin TakeBin(int childPosition);
+    void InsertBin(int childPosition, Bin bin);
 
     // Child position of the bin with exactly this name, or nullopt.
     std::optional<int> FindBin(std::string_view name) const;
@@ -47,7 +54,8 @@ public:
     bool BinHasFileName(int childPosition, std::string_view fileName) const;
 
     // Checks a name for a new bin, or for renaming the bin at exceptPosition.
-    std::optional<BinNameProblem> CheckBinName(std::string_view name, int exceptPosition = -1) const;
+    std::optional<BinNameProblem> CheckBinName(std::string_view name,
+                                               int exceptPosition = -1) const;
 
     int VoiceCount() const;
 

@@ -47,6 +47,10 @@ bool CommandEnabled(CommandId id, const CommandState& s) {
         return playListOpen && s.PlayListViewShown;
     case CommandId::ActTool_StopPlaying:
         return s.Playing;
+    case CommandId::ActEdit_Undo:
+        return s.CanUndo;
+    case CommandId::ActEdit_Redo:
+        return s.CanRedo;
     case CommandId::Count:
         break;
     }

@@ -36,6 +36,8 @@ enum class CommandId {
     ActPL_CheckPlayList,
     ActPL_PlayFromHere,
     ActTool_StopPlaying,
+    ActEdit_Undo,
+    ActEdit_Redo,
     Count
 };
 
@@ -54,6 +56,8 @@ struct CommandState {
     bool NoSingleVoiceSelected = false;
     bool PlayListViewShown = false; // the playlist view is the list view on screen
     bool Playing = false;           // a slot preview is playing
+    bool CanUndo = false;           // the history holds an edit to take back
+    bool CanRedo = false;           // ... or one taken back to make again
 };
 
 bool CommandEnabled(CommandId id, const CommandState& state);

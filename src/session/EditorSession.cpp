@@ -51,13 +51,32 @@ void EditorSession::ShowReadWarnings(const std::string& path,
 }
 
 void EditorSession::SetArchiveModified(bool modified) {
-    if (ChangeFlags.SetArchiveModified(modified))
-        View.IndicatorChanged(Indicator::Archive);
+    if (!modified)
+        Edits.MarkSaved(SavedFile::Archive);
+    else if (OpenStep)
+        OpenStep->MarksArchive = true;
+    else
+        Edits.ForgetSaved(SavedFile::Archive); // a change the history does not hold
+    ShowModified(SavedFile::Archive, modified);
 }
 
 void EditorSession::SetPlayListModified(bool modified) {
-    if (ChangeFlags.SetPlayListModified(modified))
+    if (!modified)
+        Edits.MarkSaved(SavedFile::PlayList);
+    else if (OpenStep)
+        OpenStep->MarksPlayList = true;
+    else
+        Edits.ForgetSaved(SavedFile::PlayList);
+    ShowModified(SavedFile::PlayList, modified);
+}
+
+void EditorSession::ShowModified(SavedFile file, bool modified) {
+    if (file == SavedFile::Archive) {
+        if (ChangeFlags.SetArchiveModified(modified))
+            View.IndicatorChanged(Indicator::Archive);
+    } else if (ChangeFlags.SetPlayListModified(modified)) {
         View.IndicatorChanged(Indicator::PlayList);
+    }
 }
 
 void EditorSession::SetArchivePath(const std::string& path) {
@@ -107,6 +126,7 @@ bool EditorSession::LoadArchive(const std::string& path) {
     }
     ClearVoiceList(VoiceList::Bin);
     Lib = std::move(result.Archive);
+    StartHistory();
     if (result.LastInspected)
         LastWaveSeen = *result.LastInspected;
     // The tree of an archive just read starts without a selection.
@@ -163,6 +183,8 @@ CommandState EditorSession::CurrentCommandState(bool playing) const {
     state.NoSingleVoiceSelected = NoSingleVoice;
     state.PlayListViewShown = PaneShown.Shown == VoiceList::PlayList;
     state.Playing = playing;
+    state.CanUndo = Edits.CanUndo();
+    state.CanRedo = Edits.CanRedo();
     return state;
 }
 

@@ -15,6 +15,7 @@
 #include "model/PlayList.h"
 #include "model/TextCodec.h"
 #include "session/Commands.h"
+#include "session/EditHistory.h"
 #include "session/FileSystem.h"
 #include "session/SessionView.h"
 #include "session/UserPort.h"
@@ -78,6 +79,18 @@ public:
     void SetArchiveModified(bool modified);
     void SetPlayListModified(bool modified);
     void SetArchivePath(const std::string& path);
+
+    // ---- Undo and redo (SessionHistory.cpp) ----------------------------------------------------
+    // Takes back the last edit, or makes again the last one taken back, with the refreshes its
+    // command uses; the indicators follow the places the files were saved.
+    void Undo();
+    void Redo();
+    // "Undo Del Bin Doors" / "Redo Del Bin Doors", or "Undo" / "Redo" with nothing to do.
+    std::string UndoText() const;
+    std::string RedoText() const;
+    // What taking back the next edit leaves as it is ("" for nothing to say).
+    std::string UndoNote() const;
+    const EditHistory& History() const { return Edits; }
 
     // ---- The library ---------------------------------------------------------------------------
     Library& TheLibrary() { return Lib; }
@@ -186,6 +199,27 @@ public:
     void SetLastWave(const LastWave& wave) { LastWaveSeen = wave; }
 
 private:
+    // Gathers the changes made while it lives into one step of the history, named by the
+    // outermost group that gives a name; a step without changes is not recorded.
+    class EditGroup {
+    public:
+        EditGroup(EditorSession& session, const std::string& text);
+        ~EditGroup();
+        EditGroup(const EditGroup&) = delete;
+        EditGroup& operator=(const EditGroup&) = delete;
+
+    private:
+        EditorSession& Session;
+    };
+    // Adds a change just made to the open step.
+    template <typename Change> void Record(Change change) {
+        OpenStep->Changes.emplace_back(std::in_place_type<Change>, std::move(change));
+    }
+    // A new history: the library or the playlist was replaced whole.
+    void StartHistory();
+    void ShowModified(SavedFile file, bool modified);
+    void MoveInHistory(bool back);
+
     // ---- Edits (SessionEdits.cpp): every change of the library or the playlist -----------------
     void EditAddBin(const std::string& name);
     void EditRenameBin(int bin, const std::string& name);
@@ -242,6 +276,9 @@ private:
     PaneState PaneShown;
     std::string WaveFolderPath;
     std::string ChosenWaveFolder;
+    EditHistory Edits;
+    std::optional<EditStep> OpenStep; // the step the open groups gather
+    int GroupDepth = 0;
 };
 
 } // namespace orlamo

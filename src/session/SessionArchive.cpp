@@ -65,6 +65,7 @@ bool EditorSession::CloseArchive() {
         ShowListView(VoiceList::PlayList);
     SetBinViewActive(false);
     Lib.Clear();
+    StartHistory();
     View.LibraryTreeChanged(true);
     return true;
 }
@@ -83,6 +84,7 @@ bool EditorSession::NewArchive() {
     files::MakeFolder(WaveFolderPath);
     Lib.Clear();
     Lib.SetArchiveNode(*name);
+    StartHistory();
     View.LibraryTreeChanged(true);
     return true;
 }

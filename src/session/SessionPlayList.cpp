@@ -26,12 +26,14 @@ std::string TooFewSlotsText(int first, std::size_t selected) {
 
 void EditorSession::AddPlayListNode(PlayList list) {
     List = std::move(list);
+    StartHistory();
     View.PlayListTreeChanged();
     View.CommandStateChanged();
 }
 
 void EditorSession::RemovePlayListNode() {
     List.reset();
+    StartHistory();
     View.PlayListTreeChanged();
     View.CommandStateChanged();
 }
@@ -234,6 +236,8 @@ void EditorSession::MoveWaveTo() {
         ShowWarning(TooFewSlotsText(*first, selected.size()));
         return;
     }
+    // The whole run, and any slot the refreshes between its moves empty, is taken back at once.
+    const EditGroup group(*this, "Move Wave To " + std::to_string(*first));
     std::vector<int> stillSelected = selected;
     int target = *first;
     for (const int from : moving) {

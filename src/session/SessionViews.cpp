@@ -40,7 +40,9 @@ void EditorSession::ElTree_PlayListClick() {
     SetBinViewActive(false);
     ShowListView(VoiceList::PlayList);
     SetPlayListViewEnabled(true);
-    // Each run reports and empties one slot, so every bad slot gets its own box, in slot order.
+    // Each run reports and empties one slot, so every bad slot gets its own box, in slot order;
+    // together they are one step of the history, unless a command's step takes them.
+    const EditGroup group(*this, "Empty Unplayable Slots");
     while (List && !CheckPlayListFiles()) {
     }
     if (!List)

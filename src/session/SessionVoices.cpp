@@ -169,6 +169,7 @@ void EditorSession::DelVoice() {
     // The playlist view: every occupied selected slot is emptied; empty ones are passed over.
     if (!List)
         return;
+    const EditGroup group(*this, {});
     std::vector<int> emptied;
     for (const int row : View.SelectedRows(VoiceList::PlayList))
         if (row < PlayListSlots && !List->Slot(row + 1).FileName.empty())

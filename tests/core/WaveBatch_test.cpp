@@ -144,10 +144,12 @@ TEST(WaveBatch, SeesAFileAsItIsWhenItsTurnComes) {
             ExpectSame(racing[i], oneByOne[i], many[i]);
             continue;
         }
-        // Deleted, just made again (still empty), or whole.
+        // Deleted, just made again (still empty, or its header written but not all its data),
+        // or whole.
         const bool gone = racing[i].Refusal == WaveRefusal::FileNotFound;
         const bool partial = racing[i].Refusal == WaveRefusal::IllegalFormat ||
-                             racing[i].Refusal == WaveRefusal::NoData;
+                             racing[i].Refusal == WaveRefusal::NoData ||
+                             (racing[i].Accepted() && racing[i].DataSize < present.DataSize);
         if (!gone && !partial)
             ExpectSame(racing[i], present, many[i]);
     }

@@ -129,6 +129,8 @@ void CommandsTest::commandTable() {
         {"ActPL_CheckPlayList", "PlayList", "Check PlayList", {}, false},
         {"ActPL_PlayFromHere", "Voice", "Play From Here", {}, true},
         {"ActTool_StopPlaying", "Voice", "Stop", {}, false},
+        {"ActEdit_Undo", "Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {"ActEdit_Redo", "Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
     };
     QCOMPARE(window.CommandActions.size(), qsizetype(std::size(table)));
     for (qsizetype i = 0; i < window.CommandActions.size(); ++i) {
@@ -150,9 +152,10 @@ void CommandsTest::menusShowTheirOwnCaptions() {
     QStringList titles;
     for (const QAction* menu : window.menuBar()->actions())
         titles.append(menu->text().remove(QLatin1Char('&')));
-    QCOMPARE(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Bin"),
-                                  QStringLiteral("Play List"), QStringLiteral("Voice"),
-                                  QStringLiteral("Option"), QStringLiteral("Help")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Bin"),
+                          QStringLiteral("Play List"), QStringLiteral("Voice"),
+                          QStringLiteral("Option"), QStringLiteral("Help")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_File"))),
              (QStringList{QStringLiteral("Create  Archive"), QStringLiteral("Open  Archive"),
                           QStringLiteral("Save  Archive"), QStringLiteral("Save  As  Archive"),
