@@ -4,8 +4,13 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <string>
+
+namespace orlamo {
+struct WAVE_DPTR;
+}
 
 namespace orlamo::views {
 
@@ -23,6 +28,10 @@ QColor RowBackground(int row);
 inline std::int64_t Kilobytes(std::uint32_t bytes) {
     return bytes / 1000;
 }
+
+// The tooltip of a voice's cell: the whole text of a file name, name or description the column
+// may cut short, and the exact bytes of a size that shows as 0 KB; an empty QVariant otherwise.
+QVariant CellToolTip(int column, const orlamo::WAVE_DPTR& voice);
 
 // Core texts are 8-bit strings in the system's code page; the views show them as QStrings.
 inline QString FromCore(const std::string& text) {
