@@ -36,13 +36,6 @@ void Library::RemoveBin(int childPosition) {
     Bins.erase(Bins.begin() + childPosition);
 }
 
-std::optional<int> Library::FindBin(std::string_view name) const {
-    for (int i = 0; i < BinCount(); ++i)
-        if (Bins[static_cast<std::size_t>(i)].Name == name)
-            return i;
-    return std::nullopt;
-}
-
 bool Library::BinHasFileName(int childPosition, std::string_view fileName) const {
     if (childPosition < 0 || childPosition >= BinCount())
         return false;

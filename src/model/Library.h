@@ -48,8 +48,6 @@ public:
     Bin TakeBin(int childPosition);
     void InsertBin(int childPosition, Bin bin);
 
-    // Child position of the bin with exactly this name, or nullopt.
-    std::optional<int> FindBin(std::string_view name) const;
     // Whether a voice in the bin has exactly this file name.
     bool BinHasFileName(int childPosition, std::string_view fileName) const;
 
