@@ -134,12 +134,14 @@ std::optional<std::string> QtUserPort::AskWaveFolder(const std::string& shown) {
     return SETWavePathForm->FolderPath();
 }
 
-void QtUserPort::ShowPlayListReport(const std::string& name,
-                                    const orlamo::CompletenessReport& report) {
+std::optional<int> QtUserPort::ShowPlayListReport(const std::string& name,
+                                                  const orlamo::CompletenessReport& report) {
     if (!CheckPlayListForm)
         CheckPlayListForm = new TForm_CheckPlayList(&Window);
     CheckPlayListForm->ShowReport(FromCore(name), report);
-    Seam.ExecDialog(*CheckPlayListForm);
+    if (Seam.ExecDialog(*CheckPlayListForm) != QDialog::Accepted)
+        return std::nullopt;
+    return CheckPlayListForm->ChosenSlot();
 }
 
 void QtUserPort::ShowAbout() {

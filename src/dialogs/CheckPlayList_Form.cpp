@@ -51,6 +51,15 @@ TForm_CheckPlayList::TForm_CheckPlayList(QWidget* parent) : QDialog(parent) {
     ElGB_OK->setObjectName(QStringLiteral("ElGB_OK"));
     ElGB_OK->setDefault(true);
     connect(ElGB_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // A double click on a finding closes the report and shows its first slot in the playlist.
+    Findings->setToolTip(QStringLiteral("Double-click a finding to show its slot"));
+    connect(Findings, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const QVariant slot = item->data(ColSlots, Qt::UserRole);
+        if (!slot.isValid())
+            return;
+        Chosen = slot.toInt();
+        accept();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -64,6 +73,7 @@ TForm_CheckPlayList::TForm_CheckPlayList(QWidget* parent) : QDialog(parent) {
 void TForm_CheckPlayList::ShowReport(const QString& playListName,
                                      const orlamo::CompletenessReport& report) {
     Findings->clear();
+    Chosen.reset();
     const QIcon stopIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon lookIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     int stoppers = 0;
@@ -72,6 +82,8 @@ void TForm_CheckPlayList::ShowReport(const QString& playListName,
         row->setText(ColKind, KindCaption(finding.Kind));
         row->setIcon(ColKind, finding.StopsCompile ? stopIcon : lookIcon);
         row->setText(ColSlots, SlotsText(finding.Slots));
+        if (!finding.Slots.empty())
+            row->setData(ColSlots, Qt::UserRole, finding.Slots.front());
         row->setText(ColStopsCompile,
                      finding.StopsCompile ? QStringLiteral("Yes") : QStringLiteral("No"));
         const QString message = orlamo::views::FromCore(finding.Message);

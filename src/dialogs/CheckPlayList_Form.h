@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -27,6 +28,9 @@ public:
     QTreeWidget* FindingsList() const { return Findings; }
     // The line above the list: the playlist and the count of findings, or "No problems found.".
     QString SummaryText() const;
+    // The first slot of the finding the user double-clicked (the dialog then closes with OK), or
+    // nullopt when it was closed with OK or Escape.
+    std::optional<int> ChosenSlot() const { return Chosen; }
 
     // "Missing", "Size changed", ...: the kind as the list names it.
     static QString KindCaption(orlamo::FindingKind kind);
@@ -37,4 +41,5 @@ private:
     QLabel* Summary = nullptr;
     QTreeWidget* Findings = nullptr;
     QPushButton* ElGB_OK = nullptr;
+    std::optional<int> Chosen;
 };

@@ -156,6 +156,8 @@ public:
     void CompileToWrkFile();
     void ExportSlotMap();
     void CheckPlayList();
+    // Shows the playlist view with this slot selected (a finding of Check PlayList).
+    void ShowPlayListSlot(int slotNumber);
     void PlayFromHere();
 
     // ---- Refreshes and view state (SessionViews.cpp) -------------------------------------------
@@ -164,6 +166,8 @@ public:
     // The playlist tree's click: shows the playlist, reports and empties slots whose wave is
     // missing or refused, writes header line and totals.
     void ElTree_PlayListClick();
+    // Selects the archive node and shows it as a click on it does.
+    void SelectArchiveNode();
     void FillPlayListView();
     // Reports and empties the first slot whose wave is missing or refused; true when none is.
     bool CheckPlayListFiles();

@@ -109,8 +109,14 @@ bool EditorSession::SaveArchiveAs() {
 }
 
 void EditorSession::CreateArchive() {
-    if (QuerySaveArchive())
-        NewArchive();
+    if (QuerySaveArchive() && NewArchive())
+        SelectArchiveNode();
+}
+
+void EditorSession::SelectArchiveNode() {
+    // The new archive's node is selected as by a click, so Create Bin is usable at once.
+    View.SelectLibraryNode(0);
+    ElTvProjectClick();
 }
 
 void EditorSession::OpenArchive() {

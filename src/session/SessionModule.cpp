@@ -45,8 +45,11 @@ void EditorSession::CompileToWrkFile() {
         return;
     // The compiler checks every wave afresh and writes all or nothing.
     const CompileResult compiled = CompileWorkFile(path, List->AllSlots());
-    if (!compiled.Ok)
+    if (!compiled.Ok) {
         ShowWarning("The Wrk File " + path + " was not written.\n\n" + compiled.Message);
+        return;
+    }
+    View.CommandDone("Compiled " + List->Name + " to " + path);
 }
 
 void EditorSession::ExportSlotMap() {
@@ -66,13 +69,33 @@ void EditorSession::ExportSlotMap() {
     const SlotMapFormat format =
         HasHeaderSuffix(path) ? SlotMapFormat::CHeader : SlotMapFormat::Csv;
     const std::string error = orlamo::ExportSlotMap(path, MakeSlotMap(*List, &Lib), format);
-    if (!error.empty())
+    if (!error.empty()) {
         ShowWarning("The slot map " + path + " was not written.\n\n" + error);
+        return;
+    }
+    View.CommandDone("Exported the slot map of " + List->Name + " to " + path);
 }
 
 void EditorSession::CheckPlayList() {
-    if (List)
-        Port.ShowPlayListReport(List->Name, orlamo::CheckPlayList(*List, &Lib));
+    if (!List)
+        return;
+    if (const std::optional<int> slot =
+            Port.ShowPlayListReport(List->Name, orlamo::CheckPlayList(*List, &Lib)))
+        ShowPlayListSlot(*slot);
+}
+
+void EditorSession::ShowPlayListSlot(int slotNumber) {
+    if (!List || slotNumber < 1 || slotNumber > PlayListSlots)
+        return;
+    // The playlist shows as after a click on its node, but without emptying the slots whose wave
+    // is missing: the user asked to look at such a slot, not to lose it.
+    SetBinViewActive(false);
+    ShowListView(VoiceList::PlayList);
+    SetPlayListViewEnabled(true);
+    SetHeaderText("Play List Name = " + List->Name);
+    ShowTotals(List->UsedSlotCount(), List->KilobyteTotal());
+    View.SelectRows(VoiceList::PlayList, {slotNumber - 1});
+    View.CommandStateChanged();
 }
 
 void EditorSession::PlayFromHere() {

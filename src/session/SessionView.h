@@ -4,6 +4,7 @@
 // redraw reads the session's state; none carries data of its own.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orlamo {
@@ -48,6 +49,8 @@ public:
     virtual void CommandStateChanged() = 0;
     // Lets the emptied views repaint before the next step.
     virtual void RepaintNow() = 0;
+    // A command that ended without a dialog says what it did ("Compiled ... to PATH").
+    virtual void CommandDone(const std::string& text) { static_cast<void>(text); }
 };
 
 } // namespace orlamo

@@ -209,12 +209,17 @@ void EditorSession::PlayWave() {
 }
 
 void EditorSession::SetWavePath() {
-    const std::optional<std::string> answer = Port.AskWaveFolder(ChosenWaveFolder);
+    // The dialog opens on the folder the waves go to now.
+    const std::string current = WaveFolderPath.empty() ? ChosenWaveFolder : WaveFolderPath;
+    const std::optional<std::string> answer = Port.AskWaveFolder(current);
     if (!answer)
         return;
-    const std::optional<std::string> chosen = text::StoreEnteredPath(*answer, ChosenWaveFolder);
+    const std::optional<std::string> chosen = text::StoreEnteredPath(*answer, current);
     // Voices keep full paths, so the wave folder is never relative to wherever the program runs.
     const std::string folder = files::CleanAbsolute(*chosen);
+    // OK on the folder shown changes nothing, not even into a "wave" folder inside it.
+    if (!current.empty() && folder == files::CleanAbsolute(current))
+        return;
     std::string waveFolder = folder;
     // A sub-folder "wave" takes the waves; on file systems that tell letter case apart, "Wave"
     // too. It is never made here.

@@ -62,8 +62,10 @@ public:
     // The wave-path dialog showing `shown`; an existing folder on OK.
     virtual std::optional<std::string> AskWaveFolder(const std::string& shown) = 0;
 
-    // Shows the completeness report of the playlist `name`.
-    virtual void ShowPlayListReport(const std::string& name, const CompletenessReport& report) = 0;
+    // Shows the completeness report of the playlist `name`; the slot of a finding the user asked
+    // to be shown (a double click on it), or nullopt.
+    virtual std::optional<int> ShowPlayListReport(const std::string& name,
+                                                  const CompletenessReport& report) = 0;
     virtual void ShowAbout() = 0;
     // Hands a wave file to the desktop's player, not waiting for it; says so itself when none
     // could be started.

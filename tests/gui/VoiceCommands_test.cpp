@@ -657,7 +657,7 @@ void VoiceCommandsTest::setWavePath() {
     });
     QVERIFY(Trigger(window, "ActOption_WavePath"));
     QVERIFY(fixture.Seam().Unscripted.isEmpty());
-    QCOMPARE(shown, oldChosen);
+    QCOMPARE(shown, oldWaveFolder);
     QCOMPARE(FolderEntries(chosen), chosenBefore);
     if (cancel) {
         QCOMPARE(window.WaveFolder(), oldWaveFolder);

@@ -274,6 +274,20 @@ TEST(VoiceSession, PlayWave) {
     EXPECT_EQ(world.Port.PlayedFiles, std::vector<std::string>{Doors(world)[1].FullPath});
 }
 
+TEST(VoiceSession, SetWavePathTakenUnchangedKeepsTheFolder) {
+    // The wave folder is not named "wave" and holds a "wave" folder of its own: OK on the folder
+    // shown must not move later copies into that inner folder.
+    SessionWorld world;
+    Station(world);
+    const std::string current = world.Session.WaveFolder();
+    std::filesystem::create_directories(files::JoinPath(current, "wave"));
+    world.Port.WaveFolders.push_back(current);
+    world.Session.SetWavePath();
+    EXPECT_EQ(world.Port.WaveFoldersShown, std::vector<std::string>{current});
+    EXPECT_EQ(world.Session.WaveFolder(), current);
+    EXPECT_FALSE(world.Session.ArchiveModified());
+}
+
 TEST(VoiceSession, SetWavePath) {
     struct Case {
         const char* label;
@@ -303,7 +317,7 @@ TEST(VoiceSession, SetWavePath) {
         const std::string oldChosen = world.Session.ChosenWavePath();
         world.Port.WaveFolders.push_back(c.cancel ? std::nullopt : std::optional(chosen));
         world.Session.SetWavePath();
-        EXPECT_EQ(world.Port.WaveFoldersShown, std::vector<std::string>{oldChosen});
+        EXPECT_EQ(world.Port.WaveFoldersShown, std::vector<std::string>{oldWaveFolder});
         if (c.cancel) {
             EXPECT_EQ(world.Session.WaveFolder(), oldWaveFolder);
             EXPECT_EQ(world.Session.ChosenWavePath(), oldChosen);

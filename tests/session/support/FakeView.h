@@ -43,6 +43,9 @@ public:
     void IndicatorChanged(Indicator which) override;
     void CommandStateChanged() override {}
     void RepaintNow() override { Redraws.push_back("Repaint"); }
+    void CommandDone(const std::string& text) override { Done.push_back(text); }
+
+    std::vector<std::string> Done; // what finished commands said, in order
 };
 
 } // namespace orlamo::test

@@ -2,6 +2,8 @@
 
 #include "model/Messages.h"
 
+#include <utility>
+
 namespace orlamo::test {
 
 void ScriptedPort::ExpectMessage(const std::string& text, int answer) {
@@ -102,8 +104,10 @@ std::optional<std::string> ScriptedPort::AskWaveFolder(const std::string& shown)
     return Next(WaveFolders, "wave folder");
 }
 
-void ScriptedPort::ShowPlayListReport(const std::string& name, const CompletenessReport&) {
+std::optional<int> ScriptedPort::ShowPlayListReport(const std::string& name,
+                                                    const CompletenessReport&) {
     ReportsShown.push_back(name);
+    return std::exchange(FindingSlotChosen, std::nullopt);
 }
 
 void ScriptedPort::ShowAbout() {}

@@ -39,6 +39,7 @@ public:
     std::vector<std::string> PlayedFiles;
     std::vector<std::vector<int>> PlayedSlots;
     std::vector<std::string> ReportsShown; // names of the playlists whose report was shown
+    std::optional<int> FindingSlotChosen;  // the next report's answer: a finding's slot to show
     std::vector<std::string> Unscripted;
 
     std::vector<std::string> MessageTexts() const;
@@ -54,7 +55,8 @@ public:
     std::optional<int> AskSlotNumber(std::optional<int> proposed) override;
     std::optional<VoiceEntry> AskVoice(const VoiceEntry& shown) override;
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
-    void ShowPlayListReport(const std::string& name, const CompletenessReport& report) override;
+    std::optional<int> ShowPlayListReport(const std::string& name,
+                                          const CompletenessReport& report) override;
     void ShowAbout() override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
