@@ -13,11 +13,6 @@ const QString OpensWhat = QStringLiteral("Orlamo opens archives (.arh) and playl
 
 QString RefusalText(CommandLineArgument kind, const QString& argument) {
     switch (kind) {
-    case CommandLineArgument::WorkFile:
-        return QStringLiteral("\"%1\" is a work file, the image the voice module loads. Orlamo "
-                              "compiles work files but does not open them.\n\nTo see what it "
-                              "holds, use orlamo-cli info:\n    orlamo-cli info \"%1\"")
-            .arg(argument);
     case CommandLineArgument::Option:
         return QStringLiteral("Unknown option \"%1\": it was left out.\n\n%2 Run orlamo --help "
                               "for the options.")
@@ -28,6 +23,7 @@ QString RefusalText(CommandLineArgument kind, const QString& argument) {
             .arg(argument, OpensWhat);
     case CommandLineArgument::Archive:
     case CommandLineArgument::PlayList:
+    case CommandLineArgument::WorkFile:
         break;
     }
     return {};
@@ -79,6 +75,8 @@ void OpenCommandLineFiles(TFormMain& window, const QStringList& arguments) {
                 window.OpenPlayListFile(CommandLineArgumentPath(argument));
                 break;
             case CommandLineArgument::WorkFile:
+                window.OpenWorkFileWindow(CommandLineArgumentPath(argument));
+                break;
             case CommandLineArgument::Option:
             case CommandLineArgument::OtherFile:
                 window.ShowTextMessage(

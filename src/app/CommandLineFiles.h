@@ -1,7 +1,8 @@
 #pragma once
 // The files named on the editor's command line, as a file manager passes them on a double click
 // (Qt's own options are gone by then). Archives and playlists open as Open Archive and Open
-// PlayList open the file once it is chosen, so the same save prompts guard them; anything else
+// PlayList open the file once it is chosen, so the same save prompts guard them; a work file
+// opens in a read-only window of its own; anything else
 // gets a box that says why it was not opened, and the editor goes on as it was.
 
 #include <QString>

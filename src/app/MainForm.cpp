@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/SlotPlayer.h"
 #include "app/WaveFolder.h"
+#include "app/WorkFileWindow.h"
 #include "formats/AtomicFile.h"
 #include "views/BinVoiceModel.h"
 #include "views/CapacityGauge.h"
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,10 +57,11 @@ QTreeWidget* MakeTree(const QString& name, const QString& accessibleName, QWidge
     return tree;
 }
 
-QTreeView* MakeListView(const QString& name, QAbstractItemModel* model, QWidget* parent) {
+QTreeView* MakeListView(const QString& name, const QString& accessibleName,
+                        QAbstractItemModel* model, QWidget* parent) {
     auto* view = new QTreeView(parent);
     view->setObjectName(name);
-    view->setAccessibleName(name);
+    view->setAccessibleName(accessibleName);
     view->setModel(model);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
@@ -101,8 +104,7 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
     ConnectPanes();
     connect(Player.get(), &SlotPlayer::StateChanged, this, [this] { UpdateActions(); });
     SetAudioOutput(std::make_unique<QtAudioOutput>());
-    move(DesignedPosition);
-    resize(DesignedSize);
+    PlaceWindow(QRect(DesignedPosition, DesignedSize));
 
     // FormCreate. 1: the version text and the supported-format text are the core's constants.
     // 2: the wave folder and the folder the Set Wave Path dialog starts in.
@@ -166,7 +168,6 @@ void TFormMain::BuildWidgets() {
     headerLayout->setContentsMargins(6, 3, 6, 3);
     ElPanel_Top = new QLabel(headerFrame);
     ElPanel_Top->setObjectName(QStringLiteral("ElPanel_Top"));
-    ElPanel_Top->setAccessibleName(QStringLiteral("ElPanel_Top"));
     ElPanel_Top->setTextFormat(Qt::PlainText);
     ElPanel_Top->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont headerFont = ElPanel_Top->font();
@@ -180,8 +181,10 @@ void TFormMain::BuildWidgets() {
     PlayListRows = new PlayListModel(PlayList(), this);
     ListViews = new QStackedWidget(rightPane);
     ListViews->setObjectName(QStringLiteral("ListViews"));
-    LView_Archive = MakeListView(QStringLiteral("LView_Archive"), BinModel, ListViews);
-    LView_PL = MakeListView(QStringLiteral("LView_PL"), PlayListRows, ListViews);
+    LView_Archive = MakeListView(QStringLiteral("LView_Archive"), QStringLiteral("Voices"),
+                                 BinModel, ListViews);
+    LView_PL = MakeListView(QStringLiteral("LView_PL"), QStringLiteral("PlayList slots"),
+                            PlayListRows, ListViews);
     // The playlist view's empty area has the dialog-face colour; its rows are painted by the model.
     QPalette playListPalette = LView_PL->palette();
     playListPalette.setColor(QPalette::Base, playListPalette.color(QPalette::Window));
@@ -203,16 +206,26 @@ void TFormMain::BuildWidgets() {
     for (int panel = 0; panel < 4; ++panel) {
         auto* label = new QLabel(stbBottom);
         label->setObjectName(QStringLiteral("stbBottom_Panel%1").arg(panel));
-        label->setAccessibleName(QStringLiteral("stbBottom panel %1").arg(panel));
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(StatusPanelWidths[panel]);
         label->setContentsMargins(4, 0, 4, 0);
         label->setFrameShape(QFrame::StyledPanel);
-        stbBottom->addWidget(label, panel == 3 ? 1 : 0);
+        stbBottom->addWidget(label, 0);
         stbBottomPanels.append(label);
     }
+    // What a command that ends without a dialog did ("Compiled ... to PATH"). It stands beside
+    // the panels, so it never hides them, and takes the spare width, eliding nothing of theirs.
+    StatusMessage = new QLabel(stbBottom);
+    StatusMessage->setObjectName(QStringLiteral("stbBottom_Message"));
+    StatusMessage->setTextFormat(Qt::PlainText);
+    StatusMessage->setContentsMargins(4, 0, 4, 0);
+    StatusMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    stbBottom->addWidget(StatusMessage, 1);
+    StatusMessageTimer = new QTimer(this);
+    StatusMessageTimer->setSingleShot(true);
+    connect(StatusMessageTimer, &QTimer::timeout, this, [this] { ShowStatusMessage(QString()); });
     CapacityMeter = new CapacityGauge(stbBottom);
-    stbBottom->addPermanentWidget(CapacityMeter, 1);
+    stbBottom->addPermanentWidget(CapacityMeter, 0);
 
     // Keyboard focus walks the panes left to right.
     setTabOrder(ElTvProject, ElTree_PlayList);
@@ -303,6 +316,22 @@ void TFormMain::ActTool_StopPlayingExecute() {
     Player->Stop();
 }
 
+TFormWorkFile* TFormMain::OpenWorkFileWindow(const QString& path) {
+    auto* window = new TFormWorkFile(Seam(), path, this);
+    if (!window->Report().Readable) {
+        QStringList problems;
+        for (const std::string& problem : window->Report().Problems)
+            problems.append(FromCore(problem));
+        delete window;
+        ShowTextMessage(QStringLiteral("%1 cannot be read as a work file.\n\n%2")
+                            .arg(path, problems.join(QLatin1Char('\n'))),
+                        QStringLiteral("ERROR"), MessageButtons::Ok, MessageIcon::Warning);
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
 void TFormMain::ActAbout_AboutExecute() {
     Port().ShowAbout();
 }
@@ -311,6 +340,7 @@ void TFormMain::ActAbout_AboutExecute() {
 
 void TFormMain::LoadSettings() {
     SettingsStore = Settings::Open();
+    RecentList.Read(*SettingsStore);
     // A first run has no "Data": no archive to reopen, the designed placement.
     if (!Settings::DataExists(*SettingsStore))
         return;
@@ -344,12 +374,36 @@ void TFormMain::ApplyPlacement() {
     }
     if (!anyRead)
         return;
-    // A placement remembered from a screen that is gone would hide the window: keep the designed
-    // one.
-    if (!Settings::PlacementVisible(QRect(left, top, width, height)))
+    // A remembered size that is no size keeps the designed placement.
+    if (width <= 0 || height <= 0)
         return;
-    move(left, top);
-    resize(width, height);
+    PlaceWindow(QRect(left, top, width, height));
+}
+
+void TFormMain::PlaceWindow(const QRect& placement) {
+    // A placement that would not fit the screen (a smaller screen, a larger scale factor, a screen
+    // that is gone) is centred on it and shrunk to fit; one that fits applies as it is. The
+    // placement is the frame's position and the inside's size; the frame's edges count too,
+    // once the window system has told them.
+    const QMargins edges(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QRect frame(placement.topLeft(),
+                      placement.size().grownBy(edges));
+    const QRect fitted = Settings::FitPlacement(frame);
+    move(fitted.topLeft());
+    resize(fitted.size().shrunkBy(edges));
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The frame's edges are known once the window is shown: a window they push past the screen's
+    // edge is placed again.
+    if (!Shown) {
+        Shown = true;
+        PlaceWindow(QRect(pos(), size()));
+    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -392,7 +446,7 @@ void TFormMain::FormDestroy() {
         paths.append({Settings::ArchiveFilePath, CurrentArchivePath()});
     if (!Session().FileDialogs.SaveDialogPlay.empty())
         paths.append({Settings::PlayListFilePath, FromCore(Session().FileDialogs.SaveDialogPlay)});
-    if (!Settings::WriteValues(*SettingsStore, paths))
+    if (!Settings::WriteValues(*SettingsStore, paths) || !RecentList.Write(*SettingsStore))
         ShowErrorBox(FromCore(orlamo::UnableToWriteMessage(ToCore(SettingsStore->fileName()))));
     SettingsStore.reset();
 }

@@ -6,6 +6,7 @@
 // SessionView). The actions are built from the command table; UpdateActions() sets every
 // command's enabled state from the session's rule in one place.
 
+#include "app/RecentFiles.h"
 #include "dialogs/UiSeam.h"
 #include "model/Library.h"
 #include "model/PlayList.h"
@@ -22,16 +23,19 @@ class AudioOutput;
 class CapacityGauge;
 class QAction;
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 class QMenu;
 class QSettings;
 class QStackedWidget;
 class QTreeView;
+class QTimer;
 class QTreeWidget;
 class BinVoiceModel;
 class PlayListModel;
 class QtUserPort;
 class SlotPlayer;
+class TFormWorkFile;
 struct MenuInfo;
 
 // Which of the two list views an operation addresses.
@@ -117,6 +121,9 @@ public:
     QString HeaderText() const;
     void ShowTotals(int waves, qint64 kilobytes) { Session().ShowTotals(waves, kilobytes); }
     QString StatusPanelText(int panel) const;
+    // The status bar's message beside the panels; empty clears it.
+    void ShowStatusMessage(const QString& text);
+    QString StatusMessageText() const;
     void ElTvProjectClick() { Session().ElTvProjectClick(); }
     void ElTree_PlayListClick() { Session().ElTree_PlayListClick(); }
     void FillPlayListView() { Session().FillPlayListView(); }
@@ -140,6 +147,10 @@ public:
     void SetAudioOutput(std::unique_ptr<AudioOutput> output);
     bool Playing() const;
 
+    // A read-only window over the work file at `path`, beside this one; nullptr (after a box that
+    // says why) when the file cannot be read.
+    TFormWorkFile* OpenWorkFileWindow(const QString& path);
+
     // ---- Settings and the window's life ---------------------------------------------------------
     void LoadSettings();
     bool FormCloseQuery() { return Session().FormCloseQuery(); }
@@ -157,6 +168,7 @@ public:
     QTreeView* LView_Archive = nullptr;
     QTreeView* LView_PL = nullptr;
     QList<QLabel*> stbBottomPanels; // panels 0 to 3
+    QLabel* StatusMessage = nullptr;
     CapacityGauge* CapacityMeter = nullptr;
     // The actions, at the index of their CommandId.
     QList<QAction*> CommandActions;
@@ -166,6 +178,11 @@ public:
     QMenu* ElPMenu_Archive = nullptr;
     QMenu* ElPMenu_SG = nullptr;
     QMenu* ElPMenu_PlayList = nullptr;
+    // File's "Recent Files": the archives and playlists opened or saved last.
+    QMenu* RecentFilesMenu = nullptr;
+    const RecentFiles& Recent() const { return RecentList; }
+    // Opens a file of "Recent Files": an archive, or a playlist (".pla").
+    void OpenRecentFile(const QString& path);
     // A menu of the main menu bar by its objectName ("ElMMenu_Voice").
     QMenu* MainMenu(const QString& name) const;
 
@@ -186,6 +203,7 @@ public:
     void IndicatorChanged(orlamo::Indicator which) override;
     void CommandStateChanged() override { UpdateActions(); }
     void RepaintNow() override;
+    void CommandDone(const std::string& text) override;
 
 public slots:
     void ActFile_CreateArchiveExecute() { Session().CreateArchive(); }
@@ -225,6 +243,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -238,6 +257,11 @@ private:
     void RunKeyCommand(std::optional<orlamo::CommandId> id);
     void ShowPopup(QMenu* popup, QWidget* pane, const QPoint& position);
     void ApplyPlacement();
+    void PlaceWindow(const QRect& placement);
+    void BuildRecentFilesMenu(QMenu* fileMenu);
+    void FillRecentFilesMenu();
+    // Notes the open archive and playlist in Recent Files.
+    void NoteRecentFiles();
     void ShowCapacity();
 
     std::unique_ptr<UiSeam> SeamPtr;
@@ -249,6 +273,10 @@ private:
     PlayListModel* PlayListRows = nullptr;
     std::unique_ptr<QSettings> SettingsStore;
     bool Destroyed = false;
+    bool Shown = false;
+    RecentFiles RecentList;
+    QTimer* StatusMessageTimer = nullptr;
+    static constexpr int StatusMessageMilliseconds = 15000;
 
     // Mouse clicks on the trees: a selection that changes during a press is refreshed once, when
     // the button comes up, so a click refreshes once.

@@ -9,6 +9,7 @@
 #include "app/ImageList.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +127,8 @@ void TFormMain::BuildMenus() {
         // The menu bar reaches each menu with Alt and its first letter.
         menu->setTitle(QLatin1Char('&') + QString::fromLatin1(info.Title));
         bar->addMenu(menu);
+        if (menu->objectName() == QLatin1String("ElMMenu_File"))
+            BuildRecentFilesMenu(menu);
         const bool voiceMenu = menu->objectName() == QLatin1String("ElMMenu_Voice");
         connect(menu, &QMenu::aboutToShow, this, [this, voiceMenu] {
             RunGuarded([this, voiceMenu] {
@@ -334,4 +337,56 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         RunGuarded([this] { LView_PLClick(); });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Recent Files -------------------------------------------------------------------------------
+
+void TFormMain::BuildRecentFilesMenu(QMenu* fileMenu) {
+    RecentFilesMenu = new QMenu(QStringLiteral("Recent Files"), fileMenu);
+    RecentFilesMenu->setObjectName(QStringLiteral("ElMMenu_RecentFiles"));
+    // It stands above Exit, after the archive's entries.
+    QAction* exit = Action(orlamo::CommandId::ActFile_Exit);
+    fileMenu->insertMenu(exit, RecentFilesMenu);
+    fileMenu->insertSeparator(exit);
+    connect(RecentFilesMenu, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
+    FillRecentFilesMenu();
+}
+
+void TFormMain::FillRecentFilesMenu() {
+    UpdateActions();
+    RecentFilesMenu->clear();
+    // Files that are gone are dropped from the menu.
+    const QStringList paths = RecentList.Existing();
+    for (const QString& path : paths) {
+        const bool playList = path.endsWith(QStringLiteral(".pla"), Qt::CaseInsensitive);
+        QAction* entry = RecentFilesMenu->addAction(QDir::toNativeSeparators(path));
+        entry->setData(path);
+        entry->setEnabled(Action(playList ? orlamo::CommandId::ActPL_OpenPlayList
+                                          : orlamo::CommandId::ActFile_OpenArchive)
+                              ->isEnabled());
+        connect(entry, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    RecentFilesMenu->setEnabled(!paths.isEmpty());
+}
+
+void TFormMain::OpenRecentFile(const QString& path) {
+    const bool playList = path.endsWith(QStringLiteral(".pla"), Qt::CaseInsensitive);
+    UpdateActions();
+    if (!Action(playList ? orlamo::CommandId::ActPL_OpenPlayList
+                         : orlamo::CommandId::ActFile_OpenArchive)
+             ->isEnabled())
+        return;
+    RunGuarded([&] {
+        if (playList)
+            OpenPlayListFile(path);
+        else
+            OpenArchiveFile(path);
+    });
+    UpdateActions();
+}
+
+void TFormMain::NoteRecentFiles() {
+    // The playlist first, so that the archive it belongs to ends up above it.
+    RecentList.Add(CurrentPlayListPath());
+    RecentList.Add(CurrentArchivePath());
 }

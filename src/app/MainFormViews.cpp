@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -140,6 +141,10 @@ QString TFormMain::StatusPanelText(int panel) const {
                                                         : QString();
 }
 
+QString TFormMain::StatusMessageText() const {
+    return StatusMessage->text();
+}
+
 void TFormMain::ShowCapacity() {
     CapacityMeter->ShowPlayList(PlayList() ? &*PlayList() : nullptr);
 }
@@ -238,6 +243,22 @@ void TFormMain::IndicatorChanged(orlamo::Indicator which) {
         setWindowTitle(FromCore(changes.WindowCaption()));
         break;
     }
+    // Opening and saving set the indicators: the files they name are the recent ones.
+    NoteRecentFiles();
+}
+
+void TFormMain::ShowStatusMessage(const QString& text) {
+    StatusMessage->setText(text);
+    StatusMessage->setToolTip(text);
+    // A message stays long enough to be read, then leaves the bar to the panels.
+    if (text.isEmpty())
+        StatusMessageTimer->stop();
+    else
+        StatusMessageTimer->start(StatusMessageMilliseconds);
+}
+
+void TFormMain::CommandDone(const std::string& text) {
+    ShowStatusMessage(FromCore(text));
 }
 
 void TFormMain::RepaintNow() {

@@ -85,7 +85,7 @@ IntegerValue ReadInteger(QSettings& settings, const QString& name) {
     return {number, {}};
 }
 
-bool WriteValues(QSettings& store, const NamedValues& values) {
+bool WriteValues(QSettings& store, const NamedValues& values, const QString& group) {
     // What the file holds now, other runs' changes included, with the new values over it. (The
     // store itself also answers from the files it falls back on, which are not to be copied.)
     const QString target = store.fileName();
@@ -97,7 +97,7 @@ bool WriteValues(QSettings& store, const NamedValues& values) {
     }
     bool changed = false;
     for (const auto& [name, value] : values) {
-        const QString key = Group + QLatin1Char('/') + name;
+        const QString key = group + QLatin1Char('/') + name;
         changed = changed || !wanted.contains(key) || !SameValue(wanted.value(key), value);
         wanted.insert(key, value);
     }
@@ -135,6 +135,30 @@ bool WriteValues(QSettings& store, const NamedValues& values) {
     // The store reads the file again when it has changed.
     store.sync();
     return ok;
+}
+
+QRect FitPlacement(const QRect& frame) {
+    const QScreen* target = nullptr;
+    qint64 bestOverlap = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (area.contains(frame))
+            return frame;
+        const QRect overlap = area.intersected(frame);
+        const qint64 overlapArea = static_cast<qint64>(overlap.width()) * overlap.height();
+        if (overlap.isValid() && overlapArea > bestOverlap) {
+            bestOverlap = overlapArea;
+            target = screen;
+        }
+    }
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return frame;
+    const QRect area = target->availableGeometry();
+    QRect fitted(QPoint(), frame.size().boundedTo(area.size()));
+    fitted.moveCenter(area.center());
+    return fitted;
 }
 
 bool PlacementVisible(const QRect& frame) {

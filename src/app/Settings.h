@@ -38,16 +38,21 @@ struct IntegerValue {
 };
 IntegerValue ReadInteger(QSettings& settings, const QString& name);
 
-// Writes these values of the "Data" group into the settings file of `store`, with every other
-// value the file holds. The new file is written beside the old one, read back and compared, and
-// only then renamed over it, so that a write that fails part-way (a full disk, a file-size limit)
-// leaves the previous file as it was. Nothing is written when the file holds these values
-// already. `store` sees the new values afterwards. False when the file could not be written.
+// Writes these values of `group` (the "Data" group unless told) into the settings file of `store`,
+// with every other value the file holds. The new file is written beside the old one, read back and
+// compared, and only then renamed over it, so that a write that fails part-way (a full disk, a
+// file-size limit) leaves the previous file as it was. Nothing is written when the file holds these
+// values already. `store` sees the new values afterwards. False when the file could not be written.
 using NamedValues = QList<std::pair<QString, QVariant>>;
-bool WriteValues(QSettings& store, const NamedValues& values);
+bool WriteValues(QSettings& store, const NamedValues& values, const QString& group = Group);
 
 // Whether a window whose frame would stand at `frame` can be seen and grabbed on some screen:
 // a good part of its top edge, where the title bar is, lies on a screen's free area.
 bool PlacementVisible(const QRect& frame);
+
+// Where a window whose frame would stand at `frame` goes: there, when it lies wholly inside the
+// free area of a screen; otherwise centred in the free area of the screen it is mostly on (the
+// primary screen when none), and shrunk to that area where it is larger.
+QRect FitPlacement(const QRect& frame);
 
 } // namespace Settings

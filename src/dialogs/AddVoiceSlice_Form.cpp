@@ -70,6 +70,11 @@ TForm_AddVoiceSlice::TForm_AddVoiceSlice(UiSeam& seam, QWidget* parent)
         new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(), this);
     OpenFileButton->setObjectName(QStringLiteral("ElGBtn_OpenFile"));
     OpenFileButton->setToolTip(QStringLiteral("Open"));
+    // Screen readers say what a sighted user reads beside each field.
+    FilePathEdit->setAccessibleName(QStringLiteral("Location"));
+    VoiceNameEdit->setAccessibleName(QStringLiteral("Name"));
+    DescriptionEdit->setAccessibleName(QStringLiteral("Description"));
+    OpenFileButton->setAccessibleName(QStringLiteral("Choose a wave file"));
 
     ElGB_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);
@@ -297,6 +302,26 @@ void TForm_AddVoiceSlice::ElGBtn_OpenFileClick() {
         break;
     }
     ElEdit_FilePathChange();
+}
+
+void TForm_AddVoiceSlice::accept() {
+    // A Location typed by hand that names a wave refused for its format is offered Convert...
+    // as a picked one is; declining keeps the dialog open to mend the path.
+    const QString path = Location();
+    if (!LocationIsPickedFile() && !LocationIsConvertedCopy() && ConversionFolder) {
+        const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(FileSystemPath(path));
+        if (RefusedForFormat(inspection)) {
+            MessageRequest request = RefusalRequest(inspection);
+            request.ExtraButton = ConvertButtonCaption();
+            if (Seam.ShowMessage(this, request) != ExtraButtonAnswer)
+                return;
+            const QString copy = ConvertPickedWave(path);
+            if (copy.isEmpty())
+                return;
+            LastConvertedPath = copy;
+        }
+    }
+    QDialog::accept();
 }
 
 void TForm_AddVoiceSlice::showEvent(QShowEvent* event) {

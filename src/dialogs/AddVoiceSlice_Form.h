@@ -101,6 +101,9 @@ public slots:
     // unsupported wave and offer it again, until a file passes or the chooser is cancelled.
     void ElGBtn_OpenFileClick();
 
+    // OK: a typed Location refused for its format is offered Convert... first.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

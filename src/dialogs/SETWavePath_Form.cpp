@@ -22,6 +22,7 @@ TForm_SETWavePath::TForm_SETWavePath(UiSeam& seam, QWidget* parent)
     Browse = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QString(), this);
     Browse->setObjectName(QStringLiteral("ElFolderNameEdit_Browse"));
     Browse->setToolTip(QStringLiteral("Browse"));
+    Browse->setAccessibleName(QStringLiteral("Choose the wave folder"));
     Browse->setAutoDefault(false);
     EntryRow()->addWidget(Browse, 0, 2);
     connect(Browse, &QPushButton::clicked, this, &TForm_SETWavePath::BrowseFolder);

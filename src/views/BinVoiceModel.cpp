@@ -84,6 +84,8 @@ QVariant BinVoiceModel::data(const QModelIndex& index, int role) const {
             return {};
         }
     }
+    if (role == Qt::ToolTipRole && index.column() != ColIndex)
+        return CellToolTip(index.column(), *voice);
     if (index.column() == ColIndex) {
         // Every row keeps the picture's room, so that the numbers line up whether marked or not.
         if (role == Qt::DecorationRole)

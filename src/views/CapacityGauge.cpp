@@ -4,18 +4,18 @@
 #include "formats/WorkFile.h"
 #include "views/ListViewColumns.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
-// The bar turns red once the playlist holds more than the module takes.
+// Over budget the whole bar is filled: white bold text on a dark red bar reads well.
 const QString OverBudgetStyle =
-    QStringLiteral("QProgressBar { color: #b71c1c; font-weight: bold; }"
-                   " QProgressBar::chunk { background-color: #d32f2f; }");
-// Wide enough for the longest text the gauge shows, over budget.
-const QString WidestText =
-    QStringLiteral("999,999,999 / 1,000,000 bytes (99999.9 %), over by 999,999,999 bytes "
-                   "(about 99999.99 s)");
+    QStringLiteral("QProgressBar { color: #ffffff; font-weight: bold; background-color: #8e0000;"
+                   " border: 1px solid #5c0000; text-align: center; }"
+                   " QProgressBar::chunk { background-color: #b71c1c; }");
 constexpr int MinimumWidth = 260;
+// Room for the frame and a little air on both sides of the text.
+constexpr int TextPadding = 24;
 } // namespace
 
 CapacityGauge::CapacityGauge(QWidget* parent) : QProgressBar(parent) {
@@ -25,8 +25,13 @@ CapacityGauge::CapacityGauge(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(MinimumWidth);
-    setMaximumWidth(fontMetrics().horizontalAdvance(WidestText));
     setVisible(false);
+}
+
+int CapacityGauge::WidthForText(const QString& text, bool bold) const {
+    QFont measured = font();
+    measured.setBold(bold);
+    return QFontMetrics(measured).horizontalAdvance(text) + TextPadding;
 }
 
 void CapacityGauge::ShowPlayList(const orlamo::PlayList* list) {
@@ -42,10 +47,14 @@ void CapacityGauge::ShowPlayList(const orlamo::PlayList* list) {
     const QString text = orlamo::views::FromCore(capacity.Text);
     setFormat(text);
     setToolTip(text);
+    setAccessibleDescription(text);
     const bool over = capacity.IsOver();
     if (property("over").toBool() != over) {
         setProperty("over", over);
         setStyleSheet(over ? OverBudgetStyle : QString());
     }
+    // The text is measured in the font it is drawn in (bold over budget), so neither end is cut
+    // and the neighbouring panels cannot squeeze it.
+    setMinimumWidth(std::max(MinimumWidth, WidthForText(text, over)));
     setVisible(true);
 }

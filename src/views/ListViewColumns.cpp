@@ -1,5 +1,7 @@
 #include "views/ListViewColumns.h"
 
+#include "model/WaveRecord.h"
+
 #include <array>
 
 namespace orlamo::views {
@@ -33,6 +35,26 @@ int ColumnWidth(int column) {
 
 QColor RowBackground(int row) {
     return row % 2 == 1 ? QColor(239, 239, 239) : QColor(Qt::white);
+}
+
+QVariant CellToolTip(int column, const orlamo::WAVE_DPTR& voice) {
+    const auto whole = [](const std::string& text) {
+        return text.empty() ? QVariant() : QVariant(FromCore(text));
+    };
+    switch (column) {
+    case ColFileName:
+        return whole(voice.FileName);
+    case ColName:
+        return whole(voice.VoiceName);
+    case ColDescription:
+        return whole(voice.Descripition);
+    case ColSize:
+        if (voice.DataSize > 0 && Kilobytes(voice.DataSize) == 0)
+            return QStringLiteral("%1 bytes").arg(voice.DataSize);
+        return {};
+    default:
+        return {};
+    }
 }
 
 } // namespace orlamo::views

@@ -6,8 +6,13 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <string>
+
+namespace orlamo {
+struct WAVE_DPTR;
+}
 
 namespace orlamo::views {
 
@@ -25,5 +30,9 @@ QColor RowBackground(int row);
 inline std::int64_t Kilobytes(std::uint32_t bytes) {
     return bytes / 1000;
 }
+
+// The tooltip of a voice's cell: the whole text of a file name, name or description the column
+// may cut short, and the exact bytes of a size that shows as 0 KB; an empty QVariant otherwise.
+QVariant CellToolTip(int column, const orlamo::WAVE_DPTR& voice);
 
 } // namespace orlamo::views

@@ -53,6 +53,12 @@ QVariant PlayListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (role == Qt::BackgroundRole)
         return RowBackground(row);
+    if (role == Qt::ToolTipRole) {
+        const orlamo::WAVE_DPTR* slot = SlotAt(row);
+        if (!slot || orlamo::IsEmptySlot(*slot) || index.column() == ColIndex)
+            return {};
+        return CellToolTip(index.column(), *slot);
+    }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (index.column() == ColIndex)

@@ -279,8 +279,6 @@ void OpenFilesTest::filesAndOptionsNotTakenAreRefused_data() {
             << QStringLiteral("@/gone.doc") << notTaken << remembered;
         QTest::newRow((start + "folder").constData())
             << QStringLiteral("@") << notTaken << remembered;
-        QTest::newRow((start + "work file").constData())
-            << QStringLiteral("@/station.wrk") << QStringLiteral("orlamo-cli info") << remembered;
         QTest::newRow((start + "unknown option").constData())
             << QStringLiteral("--frobnicate") << QStringLiteral("Unknown option") << remembered;
     }
@@ -292,7 +290,6 @@ void OpenFilesTest::filesAndOptionsNotTakenAreRefused() {
     QFETCH(bool, remembered);
     GuiFixture fixture;
     fixture.WriteFile(QStringLiteral("notes.txt"), "[Class]\r\nTotalClass=0\r\n");
-    fixture.WriteFile(QStringLiteral("station.wrk"), QByteArray("ORMN\x0b\0\0\0\0\0\0\0", 12));
     const QString station = WriteStation(fixture, QStringLiteral("lib/station.arh"));
     if (remembered)
         RememberArchive(fixture, station);

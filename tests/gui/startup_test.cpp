@@ -163,8 +163,8 @@ void StartupTest::placement_data() {
     QTest::newRow("width a fraction")
         << QVariantList{10, 20, 300, QStringLiteral("400.5")}
         << QStringLiteral("Invalid data type for 'Width'") << QRect(10, 20, 798, 300);
-    QTest::newRow("off every screen: kept as designed")
-        << QVariantList{30000, 30000, 300, 400} << QString() << QRect(286, 244, 798, 534);
+    QTest::newRow("off every screen: centred on the screen")
+        << QVariantList{30000, 30000, 300, 400} << QString() << QRect(760, 390, 400, 300);
     QTest::newRow("no size: kept as designed")
         << QVariantList{10, 20, 0, 400} << QString() << QRect(286, 244, 798, 534);
 }
