@@ -389,8 +389,7 @@ void TFormMain::PlaceWindow(const QRect& placement) {
                          geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
                          frameGeometry().bottom() - geometry().bottom());
-    const QRect frame(placement.topLeft(),
-                      placement.size().grownBy(edges));
+    const QRect frame(placement.topLeft(), placement.size().grownBy(edges));
     const QRect fitted = Settings::FitPlacement(frame);
     move(fitted.topLeft());
     resize(fitted.size().shrunkBy(edges));
@@ -432,7 +431,15 @@ void TFormMain::FormClose() {
                                                 {Settings::Height, frame.height()},
                                                 {Settings::Width, frame.width()},
                                                 {Settings::Version, Settings::VersionValue}}))
-        ShowErrorBox(FromCore(orlamo::UnableToWriteMessage(ToCore(SettingsStore->fileName()))));
+        ReportSettingsWriteFailure();
+}
+
+void TFormMain::ReportSettingsWriteFailure() {
+    // Closing writes the settings twice; a file that cannot be written is reported once.
+    if (SettingsFailureReported)
+        return;
+    SettingsFailureReported = true;
+    ShowErrorBox(FromCore(orlamo::UnableToWriteMessage(ToCore(SettingsStore->fileName()))));
 }
 
 void TFormMain::FormDestroy() {
@@ -446,7 +453,9 @@ void TFormMain::FormDestroy() {
         paths.append({Settings::ArchiveFilePath, CurrentArchivePath()});
     if (!Session().FileDialogs.SaveDialogPlay.empty())
         paths.append({Settings::PlayListFilePath, FromCore(Session().FileDialogs.SaveDialogPlay)});
-    if (!Settings::WriteValues(*SettingsStore, paths) || !RecentList.Write(*SettingsStore))
-        ShowErrorBox(FromCore(orlamo::UnableToWriteMessage(ToCore(SettingsStore->fileName()))));
+    // One write, so that a settings file that cannot be written is reported once.
+    RecentList.AddTo(paths);
+    if (!Settings::WriteValues(*SettingsStore, paths))
+        ReportSettingsWriteFailure();
     SettingsStore.reset();
 }

@@ -258,6 +258,7 @@ private:
     void ShowPopup(QMenu* popup, QWidget* pane, const QPoint& position);
     void ApplyPlacement();
     void PlaceWindow(const QRect& placement);
+    void ReportSettingsWriteFailure();
     void BuildRecentFilesMenu(QMenu* fileMenu);
     void FillRecentFilesMenu();
     // Notes the open archive and playlist in Recent Files.
@@ -274,6 +275,7 @@ private:
     std::unique_ptr<QSettings> SettingsStore;
     bool Destroyed = false;
     bool Shown = false;
+    bool SettingsFailureReported = false;
     RecentFiles RecentList;
     QTimer* StatusMessageTimer = nullptr;
     static constexpr int StatusMessageMilliseconds = 15000;

@@ -344,8 +344,8 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 void TFormMain::BuildRecentFilesMenu(QMenu* fileMenu) {
     RecentFilesMenu = new QMenu(QStringLiteral("Recent Files"), fileMenu);
     RecentFilesMenu->setObjectName(QStringLiteral("ElMMenu_RecentFiles"));
-    // It stands above Exit, after the archive's entries.
-    QAction* exit = Action(orlamo::CommandId::ActFile_Exit);
+    // It stands above Exit (the menu's last entry), after the archive's entries.
+    QAction* exit = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().constLast();
     fileMenu->insertMenu(exit, RecentFilesMenu);
     fileMenu->insertSeparator(exit);
     connect(RecentFilesMenu, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });

@@ -38,9 +38,7 @@ void RecentFiles::Read(QSettings& settings) {
         Add(*path);
 }
 
-bool RecentFiles::Write(QSettings& settings) const {
-    // An empty list is never written: the file would not read it back as a list.
-    if (Paths.isEmpty())
-        return true;
-    return Settings::WriteValues(settings, {{FilesKey, Paths}}, RecentGroup);
+void RecentFiles::AddTo(QList<std::pair<QString, QVariant>>& values) const {
+    if (!Paths.isEmpty())
+        values.append({RecentGroup + QLatin1Char('/') + FilesKey, Paths});
 }

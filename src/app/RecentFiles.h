@@ -2,8 +2,11 @@
 // The archives and playlists opened or saved last, newest first, for the File menu's
 // "Recent Files". Kept between runs in the settings' group "Recent".
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <utility>
 
 class QSettings;
 
@@ -18,8 +21,9 @@ public:
     const QStringList& All() const { return Paths; }
 
     void Read(QSettings& settings);
-    // False when the settings file could not be written.
-    bool Write(QSettings& settings) const;
+    // Adds the list to values written into the settings (nothing while it is empty: the file
+    // would not read an empty list back as a list).
+    void AddTo(QList<std::pair<QString, QVariant>>& values) const;
 
 private:
     QStringList Paths;

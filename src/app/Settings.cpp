@@ -97,7 +97,9 @@ bool WriteValues(QSettings& store, const NamedValues& values, const QString& gro
     }
     bool changed = false;
     for (const auto& [name, value] : values) {
-        const QString key = group + QLatin1Char('/') + name;
+        // A name with a group of its own ("Recent/Files") is a whole key.
+        const QString key =
+            name.contains(QLatin1Char('/')) ? name : group + QLatin1Char('/') + name;
         changed = changed || !wanted.contains(key) || !SameValue(wanted.value(key), value);
         wanted.insert(key, value);
     }

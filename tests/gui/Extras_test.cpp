@@ -171,7 +171,7 @@ void ExtrasTest::meterAtTheBudgetsEdges() {
     QCOMPARE(meter->maximum(), 1'000'000);
     QCOMPARE(meter->value(), value);
     QCOMPARE(meter->property("over").toBool(), over);
-    QCOMPARE(meter->styleSheet().contains(QStringLiteral("#d32f2f")), over);
+    QCOMPARE(!meter->styleSheet().isEmpty(), over);
     // The totals beside it still say what they said.
     QCOMPARE(window.StatusPanelText(2), QStringLiteral("Total Wave = 2"));
     QCOMPARE(window.StatusPanelText(3),

@@ -194,7 +194,8 @@ int FillAddVoice(QDialog& dialog) {
 // the writer saves, runs the command and prints the report.
 int RunScenario(Writer writer, const QString& root) {
     const QDir folder(root);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ORLAMO_WAVE_FOLDER", folder.filePath(WaveFolder).toLocal8Bit());
     int argc = 1;
     char name[] = "WriteFaults_test";

@@ -159,7 +159,7 @@ void CommandsTest::menusShowTheirOwnCaptions() {
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_File"))),
              (QStringList{QStringLiteral("Create  Archive"), QStringLiteral("Open  Archive"),
                           QStringLiteral("Save  Archive"), QStringLiteral("Save  As  Archive"),
-                          QStringLiteral("Exit")}));
+                          QStringLiteral("Recent Files"), QString(), QStringLiteral("Exit")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_PlayList"))),
              (QStringList{QStringLiteral("Create  Play List"), QStringLiteral("Open  Play List"),
                           QStringLiteral("Save  Play List"), QStringLiteral("Save  As  Play List"),
@@ -300,6 +300,9 @@ void CommandsTest::enablingRules() {
     menus << window.ElPMenu_Archive << window.ElPMenu_SG << window.ElPMenu_PlayList;
     for (const QMenu* menu : menus)
         for (const QAction* entry : menu->actions()) {
+            // Recent Files, its separator and its file entries are no commands.
+            if (entry->isSeparator() || entry->menu() || entry->objectName().isEmpty())
+                continue;
             const QString command =
                 entry->objectName().mid(entry->objectName().indexOf(u"_Act") + 1);
             QVERIFY2(window.Action(command), qPrintable(entry->objectName()));
