@@ -309,7 +309,7 @@ void TForm_AddVoiceSlice::accept() {
     // as a picked one is; declining keeps the dialog open to mend the path.
     const QString path = Location();
     if (!LocationIsPickedFile() && !LocationIsConvertedCopy() && ConversionFolder) {
-        const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(FileSystemPath(path));
+        const orlamo::WaveInspection inspection = orlamo::InspectWaveFile(CorePath(path));
         if (RefusedForFormat(inspection)) {
             MessageRequest request = RefusalRequest(inspection);
             request.ExtraButton = ConvertButtonCaption();
