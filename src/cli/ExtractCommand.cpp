@@ -11,6 +11,7 @@
 #include "formats/WaveHeader.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +56,7 @@ bool WriteSlotWave(std::FILE* work, const WorkFileSlot& slot, AtomicFile& file) 
     if (!file.Write(CanonicalWaveHeader(WaveRateTable[static_cast<std::size_t>(slot.RateIndex)],
                                         RateIndexBits(slot.RateIndex), slot.DataSize)))
         return false;
-    if (::fseeko(work, static_cast<off_t>(slot.Offset), SEEK_SET) != 0)
+    if (!platform::SeekStream(work, slot.Offset))
         return false;
     std::vector<char> buffer(CopyBufferSize);
     std::uint32_t remaining = slot.DataSize;
@@ -99,13 +100,13 @@ void WarnOfOtherSlotFiles(const fs::path& dir, const std::vector<WorkFileSlot>& 
     std::set<std::string> others;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = platform::CorePath(entry.path().filename());
         if (IsSlotFileName(name) && ours.count(name) == 0)
             others.insert(name);
     }
     if (others.empty())
         return;
-    err << "orlamo-cli: warning: " << dir.string() << " also holds " << others.size()
+    err << "orlamo-cli: warning: " << platform::CorePath(dir) << " also holds " << others.size()
         << (others.size() == 1 ? " slot file" : " slot files")
         << " that this work file does not have:";
     for (const std::string& name : others)
@@ -125,7 +126,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return UsageError(err, ExtractUsage, line.Problem);
     if (line.Positional.size() != 1)
         return UsageError(err, ExtractUsage, "extract takes exactly one work file");
-    const fs::path dir = line.Value("-d");
+    const fs::path dir = platform::NativePath(line.Value("-d"));
     if (dir.empty())
         return UsageError(err, ExtractUsage, "extract needs the folder to write into: -d DIR");
 
@@ -137,21 +138,21 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
             err << "  " << problem << "\n";
         return ExitRefused;
     }
-    std::unique_ptr<std::FILE, FileCloser> work(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> work(platform::OpenStream(path, "rb"));
     if (!work) {
         err << "orlamo-cli: Unable to read " << path << "\n";
         return ExitRefused;
     }
 
     for (const WorkFileSlot& slot : report.Slots)
-        if (RefuseOwnInput((dir / SlotFileName(slot.Slot)).string(), {path}, err))
+        if (RefuseOwnInput(platform::CorePath(dir / SlotFileName(slot.Slot)), {path}, err))
             return ExitRefused;
 
     std::error_code error;
     const fs::path madeFolder = FirstMissingFolder(dir);
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir, error)) {
-        err << "orlamo-cli: cannot make the folder " << dir.string() << "\n";
+        err << "orlamo-cli: cannot make the folder " << platform::CorePath(dir) << "\n";
         return ExitRefused;
     }
     auto fail = [&](const std::string& message) {
@@ -164,7 +165,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
     // Every wave is staged whole first; none is put in place before all are complete.
     AtomicFileSet waves;
     for (const WorkFileSlot& slot : report.Slots) {
-        const std::string target = (dir / SlotFileName(slot.Slot)).string();
+        const std::string target = platform::CorePath(dir / SlotFileName(slot.Slot));
         if (!waves.Stage(target,
                          [&](AtomicFile& file) { return WriteSlotWave(work.get(), slot, file); })) {
             if (std::ferror(work.get()) || std::feof(work.get()))
@@ -176,10 +177,10 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return fail(problem);
 
     for (const WorkFileSlot& slot : report.Slots)
-        out << (dir / SlotFileName(slot.Slot)).string() << ": " << slot.DataSize << " bytes, "
-            << RateIndexText(slot.RateIndex) << "\n";
-    out << "Extracted " << report.Slots.size() << " slots from " << path << " into " << dir.string()
-        << "\n";
+        out << platform::CorePath(dir / SlotFileName(slot.Slot)) << ": " << slot.DataSize
+            << " bytes, " << RateIndexText(slot.RateIndex) << "\n";
+    out << "Extracted " << report.Slots.size() << " slots from " << path << " into "
+        << platform::CorePath(dir) << "\n";
     WarnOfOtherSlotFiles(dir, report.Slots, err);
     return ExitOk;
 }
