@@ -85,7 +85,29 @@ IntegerValue ReadInteger(QSettings& settings, const QString& name) {
     return {number, {}};
 }
 
+namespace {
+// On Windows the native store is the registry (HKEY_CURRENT_USER\Software\Quorvel\Orlamo), which
+// writes each value whole by itself: there is no file to lay out beside it first.
+bool IsRegistry(const QSettings& store) {
+#ifdef Q_OS_WIN
+    return store.format() == QSettings::NativeFormat;
+#else
+    Q_UNUSED(store);
+    return false;
+#endif
+}
+
+bool WriteRegistryValues(QSettings& store, const NamedValues& values) {
+    for (const auto& [name, value] : values)
+        store.setValue(Group + QLatin1Char('/') + name, value);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+} // namespace
+
 bool WriteValues(QSettings& store, const NamedValues& values) {
+    if (IsRegistry(store))
+        return WriteRegistryValues(store, values);
     // What the file holds now, other runs' changes included, with the new values over it. (The
     // store itself also answers from the files it falls back on, which are not to be copied.)
     const QString target = store.fileName();
@@ -124,8 +146,9 @@ bool WriteValues(QSettings& store, const NamedValues& values) {
         ok = QFile::setPermissions(checked, QFile::permissions(target));
     if (ok) {
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(checked).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
+        // As UTF-16, so that Windows gets every letter of the path.
+        std::filesystem::rename(std::filesystem::path(checked.toStdU16String()),
+                                std::filesystem::path(target.toStdU16String()), error);
         ok = !error;
     }
     if (!ok) {
