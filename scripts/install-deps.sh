@@ -2,6 +2,8 @@
 # Installs the Debian packages Orlamo needs to build, test and run, when any is missing.
 #   scripts/install-deps.sh            everything the README's commands and CI need
 #   scripts/install-deps.sh --package  only what scripts/build-deb.sh needs to build the package
+#   scripts/install-deps.sh --windows  what scripts/build-windows.sh needs: the cross compiler,
+#                                      GoogleTest's sources, Wine, and the Linux build it compares
 set -euo pipefail
 
 # The Release build and `cpack -G DEB`: dpkg-shlibdeps (dpkg-dev) names the libraries the
@@ -23,11 +25,21 @@ tests_and_ci=(
     lintian debootstrap
 )
 
+# The Windows cross-build and its tests under Wine: MinGW-w64 with POSIX threads, GoogleTest's
+# sources (built with the cross compiler), Debian's 64-bit Wine and the `wine` starter, zip, and
+# man with col for the manual as text. The real-world wave tests use the tools above.
+windows=(
+    cmake ninja-build g++ pkg-config libsndfile1-dev libsamplerate0-dev libebur128-dev
+    g++-mingw-w64-x86-64-posix googletest wine64 wine zip unzip man-db bsdextrautils groff-base
+    sox espeak-ng python3 ffmpeg
+)
+
 case "${1:-}" in
 "") packages=("${package_build[@]}" "${tests_and_ci[@]}") ;;
 --package) packages=("${package_build[@]}") ;;
+--windows) packages=("${windows[@]}") ;;
 *)
-    echo "Usage: $0 [--package]" >&2
+    echo "Usage: $0 [--package|--windows]" >&2
     exit 2
     ;;
 esac

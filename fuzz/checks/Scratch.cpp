@@ -1,11 +1,10 @@
 #include "checks/FuzzChecks.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace orlamo::fuzz {
 
@@ -24,7 +23,7 @@ const fs::path& ScratchFolder() {
         fs::path base = fs::temp_directory_path(error);
         if (error)
             base = "/tmp";
-        fs::path made = base / ("orlamo-fuzz-" + std::to_string(::getpid()));
+        fs::path made = base / ("orlamo-fuzz-" + std::to_string(orlamo::platform::ProcessId()));
         fs::create_directories(made, error);
         std::atexit(RemoveScratchFolder);
         return made;

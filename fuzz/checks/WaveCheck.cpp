@@ -94,20 +94,62 @@ void CheckInspection(const WaveInspection& result, std::size_t size) {
             "the play time follows from the size");
 }
 
+#ifdef _WIN32
+// Windows has no streams over memory: the bytes go through unnamed temporary files instead.
+struct CopiedBytes {
+    char* Bytes = nullptr;
+    std::size_t Size = 0;
+};
+
+std::FILE* StreamOver(const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::tmpfile();
+    if (file && (std::fwrite(data, 1, size, file) != size || std::fseek(file, 0, SEEK_SET) != 0)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void CloseOutput(std::FILE* output, CopiedBytes& copied) {
+    const long size = std::fseek(output, 0, SEEK_END) == 0 ? std::ftell(output) : -1;
+    Require(size >= 0, "the copy's size");
+    copied.Size = static_cast<std::size_t>(size);
+    copied.Bytes = static_cast<char*>(std::malloc(copied.Size + 1));
+    Require(copied.Bytes != nullptr && std::fseek(output, 0, SEEK_SET) == 0 &&
+                std::fread(copied.Bytes, 1, copied.Size, output) == copied.Size,
+            "the copy reads back");
+    std::fclose(output);
+}
+#endif
+
 // Copies the data chunk of the input bytes into memory and checks it against the inspection.
 void CheckCopy(const std::uint8_t* data, std::size_t size, const WaveInspection& inspection) {
     if (size == 0)
         return; // fmemopen takes no empty buffer; the inspection above covers it
+#ifdef _WIN32
+    std::FILE* input = StreamOver(data, size);
+    Require(input != nullptr, "tmpfile");
+    std::FILE* output = std::tmpfile();
+    Require(output != nullptr, "tmpfile");
+    CopiedBytes memory;
+    char*& copied = memory.Bytes;
+    std::size_t& copiedSize = memory.Size;
+#else
     std::FILE* input = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     Require(input != nullptr, "fmemopen");
     char* copied = nullptr;
     std::size_t copiedSize = 0;
     std::FILE* output = ::open_memstream(&copied, &copiedSize);
     Require(output != nullptr, "open_memstream");
+#endif
 
     const WaveCopyResult result = CopyWaveData(output, input);
     std::fclose(input);
+#ifdef _WIN32
+    CloseOutput(output, memory);
+#else
     std::fclose(output);
+#endif
 
     Require(copiedSize == result.BytesWritten, "the count written is the bytes written");
     if (result.DataChunkFound) {

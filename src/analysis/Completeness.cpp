@@ -1,6 +1,7 @@
 #include "analysis/Completeness.h"
 
 #include "formats/SlotCheck.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace orlamo {
 namespace {
 
 std::string NormalPath(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
+    return platform::CorePath(platform::NativePath(path).lexically_normal());
 }
 
 bool LibraryHolds(const Library& library, const WAVE_DPTR& slot) {

@@ -2,6 +2,7 @@
 
 #include "formats/AtomicFile.h"
 #include "formats/WaveInspector.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,8 +27,7 @@ bool SamePath(const std::string& a, const std::string& b) {
     if (a == b)
         return true;
     return !a.empty() && !b.empty() &&
-           std::filesystem::path(a).lexically_normal() ==
-               std::filesystem::path(b).lexically_normal();
+           platform::NativePath(a).lexically_normal() == platform::NativePath(b).lexically_normal();
 }
 
 // The bin of the voice a slot came from, or "" when the library does not hold it.

@@ -2,6 +2,7 @@
 
 #include "analysis/Capacity.h"
 #include "formats/SlotCheck.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <memory>
@@ -36,7 +37,7 @@ SlotPreview PreviewSlot(const WAVE_DPTR& slot, int slotNumber) {
                        WithThousands(PreviewByteLimit) + ")");
 
     // The copier writes to a file, as it does for the compiler; a scratch file stands in for it.
-    FilePointer wave(std::fopen(slot.FullPath.c_str(), "rb"));
+    FilePointer wave(platform::OpenStream(slot.FullPath, "rb"));
     FilePointer scratch(std::tmpfile());
     if (!wave)
         return Refusal(label + ": the wave file cannot be opened");

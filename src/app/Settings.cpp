@@ -85,7 +85,34 @@ IntegerValue ReadInteger(QSettings& settings, const QString& name) {
     return {number, {}};
 }
 
+namespace {
+// On Windows the native store is the registry (HKEY_CURRENT_USER\Software\Quorvel\Orlamo), which
+// writes each value whole by itself: there is no file to lay out beside it first.
+bool IsRegistry(const QSettings& store) {
+#ifdef Q_OS_WIN
+    return store.format() == QSettings::NativeFormat;
+#else
+    Q_UNUSED(store);
+    return false;
+#endif
+}
+
+// A name with a group of its own ("Recent/Files") is a whole key.
+QString KeyOf(const QString& name, const QString& group) {
+    return name.contains(QLatin1Char('/')) ? name : group + QLatin1Char('/') + name;
+}
+
+bool WriteRegistryValues(QSettings& store, const NamedValues& values, const QString& group) {
+    for (const auto& [name, value] : values)
+        store.setValue(KeyOf(name, group), value);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+} // namespace
+
 bool WriteValues(QSettings& store, const NamedValues& values, const QString& group) {
+    if (IsRegistry(store))
+        return WriteRegistryValues(store, values, group);
     // What the file holds now, other runs' changes included, with the new values over it. (The
     // store itself also answers from the files it falls back on, which are not to be copied.)
     const QString target = store.fileName();
@@ -97,9 +124,7 @@ bool WriteValues(QSettings& store, const NamedValues& values, const QString& gro
     }
     bool changed = false;
     for (const auto& [name, value] : values) {
-        // A name with a group of its own ("Recent/Files") is a whole key.
-        const QString key =
-            name.contains(QLatin1Char('/')) ? name : group + QLatin1Char('/') + name;
+        const QString key = KeyOf(name, group);
         changed = changed || !wanted.contains(key) || !SameValue(wanted.value(key), value);
         wanted.insert(key, value);
     }
@@ -126,8 +151,9 @@ bool WriteValues(QSettings& store, const NamedValues& values, const QString& gro
         ok = QFile::setPermissions(checked, QFile::permissions(target));
     if (ok) {
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(checked).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
+        // As UTF-16, so that Windows gets every letter of the path.
+        std::filesystem::rename(std::filesystem::path(checked.toStdU16String()),
+                                std::filesystem::path(target.toStdU16String()), error);
         ok = !error;
     }
     if (!ok) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the editor keeps what it remembers between runs: the user's settings of organisation
-// "Quorvel", application "Orlamo", group "Data" (on Linux $XDG_CONFIG_HOME/Quorvel/Orlamo.conf).
+// "Quorvel", application "Orlamo", group "Data" (on Linux $XDG_CONFIG_HOME/Quorvel/Orlamo.conf, on
+// Windows the registry key HKEY_CURRENT_USER\Software\Quorvel\Orlamo).
 
 #include <QList>
 #include <QRect>

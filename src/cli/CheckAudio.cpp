@@ -17,6 +17,19 @@ const std::set<std::string>& AudioCheckValued() {
     return valued;
 }
 
+std::string_view AudioCheckUsage() {
+    return "The sound of every slot is measured too, and what deserves a look is reported without\n"
+           "stopping a compile: samples clipped at full scale, a loudness far from the playlist's\n"
+           "median, long silence before or after the sound, a wave near-silent as a whole.\n"
+           "\n"
+           "  --json                      print one JSON document, with the measured values\n"
+           "  --loudness-spread LU        report a slot this far from the median loudness (3)\n"
+           "  --max-silence MS            report leading or trailing silence longer than this "
+           "(300)\n"
+           "  --silence-threshold DBFS    below this level a sample is silence (-40)\n"
+           "  --no-audio                  read headers only; no sound findings\n";
+}
+
 std::string ReadAudioCheckOptions(const CommandLine& line, AudioCheckOptions& options) {
     options.Enabled = !line.Has("--no-audio");
     AudioCheckSettings& settings = options.Settings;
@@ -34,6 +47,10 @@ std::string ReadAudioCheckOptions(const CommandLine& line, AudioCheckOptions& op
             if (line.Values.count(option) != 0)
                 return option + " has no use with --no-audio";
     return {};
+}
+
+AudioReport ListenToPlayList(const PlayList& list, const AudioCheckOptions& options) {
+    return options.Enabled ? CheckPlayListAudio(list, options.Settings) : AudioReport();
 }
 
 std::size_t PrintAudioFindings(std::ostream& out, const AudioReport& report) {

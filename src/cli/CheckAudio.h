@@ -1,5 +1,7 @@
 #pragma once
-// The sound findings of orlamo-cli check: their options, their lines and their JSON.
+// The sound findings of orlamo-cli check: their options, their lines and their JSON. A build
+// without the sound libraries (the Windows build) has a second implementation that measures
+// nothing and says so in check's help.
 
 #include "cli/CommandLine.h"
 #include "cli/Json.h"
@@ -8,6 +10,7 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace orlamo::cli {
 
@@ -20,8 +23,14 @@ struct AudioCheckOptions {
     AudioCheckSettings Settings;
 };
 
+// The sound part of check's help: what is measured and the options.
+std::string_view AudioCheckUsage();
+
 // Reads the options into `options`; empty on success, else the usage problem.
 std::string ReadAudioCheckOptions(const CommandLine& line, AudioCheckOptions& options);
+
+// Measures every slot's sound when the options ask for it.
+AudioReport ListenToPlayList(const PlayList& list, const AudioCheckOptions& options);
 
 // One line per finding, as the other findings are printed; gives the number printed.
 std::size_t PrintAudioFindings(std::ostream& out, const AudioReport& report);

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
 #include "cli/Json.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <ostream>
@@ -16,7 +17,7 @@ namespace orlamo::cli {
 
 namespace {
 
-constexpr std::string_view CheckUsage =
+constexpr std::string_view CheckUsageStart =
     "Usage: orlamo-cli check [--json] [SOUND OPTIONS] PLAYLIST.pla [ARCHIVE.arh]\n"
     "\n"
     "Reports what would stop the playlist's compile: a wave file that is missing, refused or\n"
@@ -25,19 +26,17 @@ constexpr std::string_view CheckUsage =
     "archive, voices the archive no longer holds.\n"
     "Neither file stores data sizes, so a wave changed since it was placed is seen by the\n"
     "editor only; with an archive, each slot's size is compared with the archive's voice of the\n"
-    "same full path, both measured now.\n"
-    "The sound of every slot is measured too, and what deserves a look is reported without\n"
-    "stopping a compile: samples clipped at full scale, a loudness far from the playlist's\n"
-    "median, long silence before or after the sound, a wave near-silent as a whole.\n"
-    "\n"
-    "  --json                      print one JSON document, with the measured values\n"
-    "  --loudness-spread LU        report a slot this far from the median loudness (3)\n"
-    "  --max-silence MS            report leading or trailing silence longer than this (300)\n"
-    "  --silence-threshold DBFS    below this level a sample is silence (-40)\n"
-    "  --no-audio                  read headers only; no sound findings\n"
+    "same full path, both measured now.\n";
+constexpr std::string_view CheckUsageEnd =
     "\n"
     "Exit status: 0 nothing stops a compile, 1 something would (or a file cannot be read),\n"
     "2 usage error.\n";
+
+const std::string& CheckUsageText() {
+    static const std::string text =
+        std::string(CheckUsageStart) + std::string(AudioCheckUsage()) + std::string(CheckUsageEnd);
+    return text;
+}
 
 // The playlist as the editor would hold it with this archive open: each slot records the size
 // of the archive's voice with the same full path.
@@ -45,12 +44,11 @@ void TakeSizesFromArchive(PlayList& list, const Library& library) {
     for (WAVE_DPTR& slot : list.AllSlots()) {
         if (IsEmptySlot(slot))
             continue;
-        const std::filesystem::path wanted =
-            std::filesystem::path(slot.FullPath).lexically_normal();
+        const std::filesystem::path wanted = platform::NativePath(slot.FullPath).lexically_normal();
         for (const Bin& bin : library.AllBins())
             for (const WAVE_DPTR& voice : bin.Voices)
                 if (!voice.PlayTime.empty() &&
-                    std::filesystem::path(voice.FullPath).lexically_normal() == wanted)
+                    platform::NativePath(voice.FullPath).lexically_normal() == wanted)
                     slot.DataSize = voice.DataSize;
     }
 }
@@ -110,16 +108,16 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     flags.insert("--json");
     const CommandLine line = ParseCommandLine(args, flags, AudioCheckValued());
     if (line.Help) {
-        out << CheckUsage;
+        out << CheckUsageText();
         return ExitOk;
     }
     if (!line.Problem.empty())
-        return UsageError(err, CheckUsage, line.Problem);
+        return UsageError(err, CheckUsageText(), line.Problem);
     AudioCheckOptions audioOptions;
     if (std::string problem = ReadAudioCheckOptions(line, audioOptions); !problem.empty())
-        return UsageError(err, CheckUsage, problem);
+        return UsageError(err, CheckUsageText(), problem);
     if (line.Positional.empty() || line.Positional.size() > 2)
-        return UsageError(err, CheckUsage,
+        return UsageError(err, CheckUsageText(),
                           "check takes one playlist file and, if wanted, one archive file");
 
     std::optional<PlayList> list = ReadPlayListArgument(line.Positional[0], err);
@@ -134,8 +132,7 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     const CompletenessReport report = CheckPlayList(*list, library ? &*library : nullptr);
-    const AudioReport audio =
-        audioOptions.Enabled ? CheckPlayListAudio(*list, audioOptions.Settings) : AudioReport();
+    const AudioReport audio = ListenToPlayList(*list, audioOptions);
     if (line.Has("--json"))
         PrintJson(out, *list, report, audioOptions, audio);
     else

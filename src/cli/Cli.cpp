@@ -18,6 +18,8 @@ std::string Usage() {
             "  --version                            show the version\n"
             "\nRun 'orlamo-cli COMMAND --help' for a command's options.\n"
             "Exit status: 0 success, 1 refused input or failed check, 2 usage error.\n";
+    if (const std::string_view missing = NotInThisBuild(); !missing.empty())
+        text += "\n" + std::string(missing);
     return text;
 }
 

@@ -3,6 +3,7 @@
 namespace orlamo::cli {
 
 const std::vector<CommandEntry>& AllCommands() {
+    // clang-format off
     static const std::vector<CommandEntry> commands{
         {"inspect", InspectCommand, "inspect [--json] FILE...            check and measure wave files"},
         {"list", ListCommand, "list [--json] FILE.arh|FILE.pla      list an archive or a playlist"},
@@ -14,10 +15,22 @@ const std::vector<CommandEntry>& AllCommands() {
          "slotmap PLAYLIST.pla [--format csv|h] [-o FILE]  export which slot plays which voice"},
         {"check", CheckCommand,
          "check [--json] PLAYLIST.pla [ARCHIVE.arh]  report what would stop a compile"},
+#if ORLAMO_WITH_SOUND
         {"convert", ConvertCommand,
          "convert IN -o OUT.wav [--rate R] [--bits 8|16]  make a wave the module takes"},
+#endif
     };
+    // clang-format on
     return commands;
+}
+
+std::string_view NotInThisBuild() {
+#if ORLAMO_WITH_SOUND
+    return {};
+#else
+    return "This build was made without libsndfile, libsamplerate and libebur128: it has no\n"
+           "convert command, and check reports no sound findings.\n";
+#endif
 }
 
 } // namespace orlamo::cli

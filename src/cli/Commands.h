@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orlamo::cli {
@@ -17,6 +18,8 @@ struct CommandEntry {
 };
 
 const std::vector<CommandEntry>& AllCommands();
+// What this build leaves out, for the general help; empty when it has everything.
+std::string_view NotInThisBuild();
 
 int InspectCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

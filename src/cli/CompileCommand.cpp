@@ -10,6 +10,7 @@
 #include "formats/PlayListFile.h"
 #include "formats/WorkFile.h"
 #include "model/Messages.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <ostream>
@@ -71,7 +72,7 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (RefuseOwnInput(output, {playlistPath}, err))
         return ExitRefused;
     std::error_code error;
-    if (std::filesystem::exists(output, error) && !line.Has("--force")) {
+    if (std::filesystem::exists(platform::NativePath(output), error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }

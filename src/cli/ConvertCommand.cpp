@@ -8,6 +8,7 @@
 #include "cli/DecimalOption.h"
 #include "convert/WaveConvert.h"
 #include "formats/WaveInspector.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 #include <filesystem>
@@ -194,7 +195,7 @@ int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     std::error_code error;
-    if (std::filesystem::exists(output, error) && !line.Has("--force")) {
+    if (std::filesystem::exists(platform::NativePath(output), error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }

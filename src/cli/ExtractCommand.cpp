@@ -8,6 +8,7 @@
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "formats/WorkFileExtract.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <ostream>
@@ -43,13 +44,13 @@ void WarnOfOtherSlotFiles(const fs::path& dir, const std::vector<WorkFileSlot>& 
     std::set<std::string> others;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = platform::CorePath(entry.path().filename());
         if (IsSlotWaveFileName(name) && ours.count(name) == 0)
             others.insert(name);
     }
     if (others.empty())
         return;
-    err << "orlamo-cli: warning: " << dir.string() << " also holds " << others.size()
+    err << "orlamo-cli: warning: " << platform::CorePath(dir) << " also holds " << others.size()
         << (others.size() == 1 ? " slot file" : " slot files")
         << " that this work file does not have:";
     for (const std::string& name : others)
@@ -69,7 +70,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return UsageError(err, ExtractUsage, line.Problem);
     if (line.Positional.size() != 1)
         return UsageError(err, ExtractUsage, "extract takes exactly one work file");
-    const fs::path dir = line.Value("-d");
+    const fs::path dir = platform::NativePath(line.Value("-d"));
     if (dir.empty())
         return UsageError(err, ExtractUsage, "extract needs the folder to write into: -d DIR");
 
@@ -82,19 +83,19 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitRefused;
     }
     for (const WorkFileSlot& slot : report.Slots)
-        if (RefuseOwnInput((dir / SlotWaveFileName(slot.Slot)).string(), {path}, err))
+        if (RefuseOwnInput(platform::CorePath(dir / SlotWaveFileName(slot.Slot)), {path}, err))
             return ExitRefused;
 
-    const ExtractResult extracted = ExtractWorkFile(path, dir.string());
+    const ExtractResult extracted = ExtractWorkFile(path, platform::CorePath(dir));
     if (!extracted.Ok) {
         for (const std::string& problem : extracted.Problems)
             err << "orlamo-cli: " << problem << "; nothing was extracted\n";
         return ExitRefused;
     }
     for (const WorkFileSlot& slot : report.Slots)
-        out << (dir / SlotWaveFileName(slot.Slot)).string() << ": " << slot.DataSize << " bytes, "
+        out << platform::CorePath(dir / SlotWaveFileName(slot.Slot)) << ": " << slot.DataSize << " bytes, "
             << RateIndexText(slot.RateIndex) << "\n";
-    out << "Extracted " << report.Slots.size() << " slots from " << path << " into " << dir.string()
+    out << "Extracted " << report.Slots.size() << " slots from " << path << " into " << platform::CorePath(dir)
         << "\n";
     WarnOfOtherSlotFiles(dir, report.Slots, err);
     return ExitOk;

@@ -1,16 +1,13 @@
 #include "cli/OwnInputs.h"
 
-#include <ostream>
+#include "platform/Platform.h"
 
-#include <sys/stat.h>
+#include <ostream>
 
 namespace orlamo::cli {
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return platform::SameExistingFile(a, b);
 }
 
 bool RefuseOwnInput(const std::string& output, const std::vector<std::string>& inputs,

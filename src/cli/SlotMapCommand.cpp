@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/FileArguments.h"
 #include "cli/OwnInputs.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <ostream>
@@ -91,7 +92,7 @@ int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (RefuseOwnInput(output, inputs, err))
         return ExitRefused;
     std::error_code error;
-    if (std::filesystem::exists(output, error) && !line.Has("--force")) {
+    if (std::filesystem::exists(platform::NativePath(output), error) && !line.Has("--force")) {
         err << "orlamo-cli: " << output << " exists; add --force to replace it\n";
         return ExitRefused;
     }

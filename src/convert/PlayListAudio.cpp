@@ -1,6 +1,7 @@
 #include "convert/PlayListAudio.h"
 
 #include "formats/SlotCheck.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,8 @@ AudioReport CheckPlayListAudio(const PlayList& list, const AudioCheckSettings& s
         const SlotWaveStatus status = CheckSlotWave(slot, n).Status;
         if (status != SlotWaveStatus::Ok && status != SlotWaveStatus::SizeChanged)
             continue;
-        const std::string path = std::filesystem::path(slot.FullPath).lexically_normal().string();
+        const std::string path =
+            platform::CorePath(platform::NativePath(slot.FullPath).lexically_normal());
         auto found = measured.find(path);
         if (found == measured.end())
             found = measured.emplace(path, AnalyseWave(slot.FullPath, settings.Analysis)).first;

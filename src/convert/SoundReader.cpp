@@ -1,6 +1,7 @@
 #include "convert/SoundReader.h"
 
 #include "formats/WaveInspector.h"
+#include "platform/Platform.h"
 
 #include <sndfile.h>
 
@@ -94,7 +95,7 @@ bool SoundReader::Open(const std::string& path) {
     Source = std::make_unique<State>();
     Problem.clear();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!std::filesystem::is_regular_file(platform::NativePath(path), error)) {
         Problem = path + ": no such file";
         return false;
     }
@@ -103,7 +104,7 @@ bool SoundReader::Open(const std::string& path) {
     ModuleWave = inspection.Accepted();
     if (ModuleWave) {
         DataChunkView& view = Source->View;
-        view.File.open(path, std::ios::binary);
+        view.File.open(platform::NativePath(path), std::ios::binary);
         view.Start = inspection.DataStart;
         view.Length = inspection.DataSize;
         static SF_VIRTUAL_IO io{ViewLength, ViewSeek, ViewRead, ViewWrite, ViewTell};

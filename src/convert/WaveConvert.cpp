@@ -4,6 +4,7 @@
 #include "formats/WaveHeader.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
+#include "platform/Platform.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -62,7 +63,7 @@ int SubtypeBits(int format) {
 
 SndFilePointer OpenSource(const std::string& path, SF_INFO& info, std::string& message) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (!fs::is_regular_file(platform::NativePath(path), error)) {
         message = path + ": no such file";
         return nullptr;
     }
@@ -103,9 +104,12 @@ ConversionResult Failure(std::string message) {
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    if (fs::exists(b, error) && fs::equivalent(a, b, error) && !error)
+    const fs::path first = platform::NativePath(a);
+    const fs::path second = platform::NativePath(b);
+    if (fs::exists(second, error) && fs::equivalent(first, second, error) && !error)
         return true;
-    return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
+    return fs::absolute(first, error).lexically_normal() ==
+           fs::absolute(second, error).lexically_normal();
 }
 
 // The source mixed down to mono and resampled to the target rate, block by block. Each Start()

@@ -1,6 +1,7 @@
 #include "convert/WaveEnvelope.h"
 
 #include "convert/SoundReader.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -142,8 +143,8 @@ std::shared_ptr<const WaveEnvelope> WaveEnvelopeCache::Get(const std::string& pa
     std::error_code timeError;
     Entry key;
     key.Path = path;
-    key.FileSize = std::filesystem::file_size(path, sizeError);
-    key.ModifiedAt = ModificationTime(path, timeError);
+    key.FileSize = std::filesystem::file_size(platform::NativePath(path), sizeError);
+    key.ModifiedAt = ModificationTime(platform::NativePath(path), timeError);
     key.Columns = settings.Columns;
     key.Threshold = settings.Analysis.SilenceThresholdDbfs;
     key.MinSilentRegionMs = settings.MinSilentRegionMs;

@@ -6,6 +6,7 @@
 #include "formats/VoiceWave.h"
 #include "formats/WholeFile.h"
 #include "model/Messages.h"
+#include "platform/Platform.h"
 
 #include <cctype>
 #include <filesystem>
@@ -135,7 +136,8 @@ std::string LineBreakProblem(std::string_view what) {
 
 std::string ArchiveFileRefusal(const std::string& path) {
     std::error_code error;
-    if (ExtensionPart(path) != ".arh" || !std::filesystem::exists(path, error))
+    if (ExtensionPart(path) != ".arh" ||
+        !std::filesystem::exists(platform::NativePath(path), error))
         return {};
     const WholeFile text = ReadWholeFile(path);
     if (!text.Ok())
@@ -153,7 +155,7 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
     if (ExtensionPart(path) != ".arh")
         return Refusal(Status::WrongType, MessageId::FileTypeError);
     std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
+    const bool exists = std::filesystem::exists(platform::NativePath(path), error);
     if (error)
         return ReadFailure("Unable to read " + path);
     if (!exists)

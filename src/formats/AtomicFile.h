@@ -6,7 +6,8 @@
 //
 // The user's files are respected: a target that is a symbolic link is followed, so the file it
 // names gets the new contents and the link stays; a target the user may not write (its own mode
-// forbids it, for root too) or that is not a regular file (a device, a pipe) is refused and kept.
+// forbids it, for root too; on Windows its read-only attribute) or that is not a regular file (a
+// device, a pipe) is refused and kept.
 
 #include "formats/TemporaryFiles.h"
 
@@ -49,13 +50,6 @@ private:
     bool WriteFailed = false;
     bool Committed = false;
 };
-
-// The file `path` names once every symbolic link in its last part is followed (the last link may
-// point to a file that does not exist yet); empty for a loop of links.
-std::string FollowLinks(const std::string& path);
-// Whether a file may be written at `path` (which FollowLinks has resolved): nothing there yet, or
-// a regular file the user may write whose own mode does not forbid writing (for root too).
-bool MayReplaceFile(const std::string& path);
 
 // The message every failed write reports: "Unable to write to <path>".
 std::string UnableToWriteMessage(std::string_view path);

@@ -1,12 +1,10 @@
 #include "formats/AtomicFileSet.h"
 
+#include "platform/Platform.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <system_error>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orlamo {
 
@@ -18,26 +16,27 @@ namespace fs = std::filesystem;
 // the target's own name fits (names are limited to 255 bytes).
 constexpr std::size_t KeptNameLength = 64;
 
-std::string NameBeside(const fs::path& target, const char* role) {
+std::string NameBeside(const std::string& target, const char* role) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::string name = "." + target.filename().string().substr(0, KeptNameLength) + role +
-                             std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-                             std::to_string(counter++);
-    return (target.parent_path() / name).string();
+    const fs::path path = platform::NativePath(target);
+    const std::string name = "." + platform::CorePath(path.filename()).substr(0, KeptNameLength) +
+                             role + std::to_string(platform::ProcessId()) + "-" +
+                             std::to_string(stamp) + "-" + std::to_string(counter++);
+    return platform::CorePath(path.parent_path() / platform::NativePath(name));
 }
 
 // Keeps a second name for the file at `target` until the set is in place: a hard link, or a
 // copy where the file system has none (a FAT memory stick). Empty when that failed.
 std::string KeepPrevious(const std::string& target) {
-    std::error_code error;
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const std::string name = NameBeside(target, ".previous-");
-        fs::create_hard_link(target, name, error);
-        if (error && error != std::errc::file_exists)
-            fs::copy_file(target, name, error);
-        if (!error)
+        if (platform::MakeHardLink(target, name))
+            return name;
+        std::error_code error;
+        if (!fs::exists(platform::NativePath(name), error) && !error &&
+            fs::copy_file(platform::NativePath(target), platform::NativePath(name), error))
             return name;
     }
     return {};
@@ -51,8 +50,8 @@ AtomicFileSet::~AtomicFileSet() {
 
 bool AtomicFileSet::Stage(const std::string& target,
                           const std::function<bool(AtomicFile&)>& write) {
-    const std::string real = FollowLinks(target);
-    if (real.empty() || !MayReplaceFile(real))
+    const std::string real = platform::FollowLinks(target);
+    if (real.empty() || !platform::MayReplaceFile(real))
         return false;
     StagedFile file{target, real, NameBeside(real, ".staged-"),
                     std::make_unique<TemporaryFileRegistration>()};
@@ -70,15 +69,14 @@ std::string AtomicFileSet::Commit() {
         std::string Kept; // the previous file's second name; empty when there was none
     };
     std::vector<Placed> placed;
-    std::error_code error;
     // The renames go through whole or are taken back whole: an interrupt waits until then.
     const SignalsHeldBack held;
     auto takeBack = [&] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             if (it->Kept.empty())
-                fs::remove(it->Real, error);
+                platform::RemoveFile(it->Real);
             else
-                fs::rename(it->Kept, it->Real, error);
+                platform::MoveIntoPlace(it->Kept, it->Real);
         }
     };
 
@@ -86,19 +84,18 @@ std::string AtomicFileSet::Commit() {
     for (; next < Files.size(); ++next) {
         StagedFile& file = Files[next];
         std::string kept;
-        struct stat previous {};
-        const bool exists = ::lstat(file.Real.c_str(), &previous) == 0;
-        if (exists && !S_ISDIR(previous.st_mode)) {
+        std::error_code error;
+        const fs::file_status previous = fs::symlink_status(platform::NativePath(file.Real), error);
+        if (fs::exists(previous) && !fs::is_directory(previous)) {
             kept = KeepPrevious(file.Real);
             if (kept.empty())
                 break;
             // The new file keeps the permissions of the one it replaces.
-            ::chmod(file.Staged.c_str(), previous.st_mode & 07777);
+            platform::CopyPermissions(file.Real, file.Staged);
         }
-        fs::rename(file.Staged, file.Real, error);
-        if (error) {
+        if (!platform::MoveIntoPlace(file.Staged, file.Real)) {
             if (!kept.empty())
-                fs::remove(kept, error);
+                platform::RemoveFile(kept);
             break;
         }
         file.Staged.clear(); // in place: nothing left to discard
@@ -113,16 +110,15 @@ std::string AtomicFileSet::Commit() {
     }
     for (const Placed& file : placed)
         if (!file.Kept.empty())
-            fs::remove(file.Kept, error);
+            platform::RemoveFile(file.Kept);
     Files.clear();
     return {};
 }
 
 void AtomicFileSet::Discard() {
-    std::error_code ignored;
     for (const StagedFile& file : Files)
         if (!file.Staged.empty())
-            fs::remove(file.Staged, ignored);
+            platform::RemoveFile(file.Staged);
     Files.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "formats/Paths.h"
 #include "formats/VoiceWave.h"
 #include "formats/WholeFile.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,7 +97,7 @@ PlayListReadResult ReadPlayListFile(const std::string& path) {
     PlayListReadResult result;
     result.List = PlayList(PlayListNameFromPath(path));
     std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
+    const bool exists = std::filesystem::exists(platform::NativePath(path), error);
     if (!exists && !error)
         return result;
     result.FileFound = true;

@@ -1,6 +1,7 @@
 #include "formats/SlotFiles.h"
 
 #include "formats/WaveInspector.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <system_error>
@@ -14,7 +15,7 @@ std::optional<UnplayableSlot> FirstUnplayableSlot(const PlayList& list) {
         if (slot.FullPath.empty())
             continue;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(slot.FullPath, error))
+        if (!std::filesystem::is_regular_file(platform::NativePath(slot.FullPath), error))
             return UnplayableSlot{number, true, {}};
         const WaveInspection inspection = InspectWaveFile(slot.FullPath);
         if (!inspection.Accepted())

@@ -1,15 +1,10 @@
 #include "formats/TemporaryFiles.h"
 
+#include "platform/Platform.h"
+
 #include <array>
 #include <atomic>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#define ORLAMO_POSIX 1
-#endif
 
 namespace orlamo {
 
@@ -24,42 +19,10 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 std::array<std::atomic<int>, TemporaryFileCapacity> States{};
 char Paths[TemporaryFileCapacity][PathCapacity];
 
-constexpr std::array<int, 3> CaughtSignals = {SIGINT, SIGTERM,
-#ifdef ORLAMO_POSIX
-                                              SIGHUP
-#else
-                                              SIGINT
-#endif
-};
-
 void RemoveRegisteredFiles() {
     for (std::size_t i = 0; i < TemporaryFileCapacity; ++i)
         if (States[i].load(std::memory_order_acquire) == Ready)
-#ifdef ORLAMO_POSIX
-            ::unlink(Paths[i]);
-#else
-            std::remove(Paths[i]);
-#endif
-}
-
-extern "C" void RemoveTemporariesAndEnd(int signalNumber) {
-    RemoveRegisteredFiles();
-#ifdef ORLAMO_POSIX
-    // End as the signal ends a process that does not catch it: the parent sees the signal.
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    ::sigaction(signalNumber, &byDefault, nullptr);
-    ::raise(signalNumber);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::_exit(128 + signalNumber);
-#else
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-#endif
+            platform::RemoveFileOnInterrupt(Paths[i]);
 }
 
 } // namespace
@@ -88,43 +51,15 @@ void TemporaryFileRegistration::Release() {
 }
 
 void RemoveTemporaryFilesOnSignals() {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
-#ifdef ORLAMO_POSIX
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporariesAndEnd;
-    sigemptyset(&action.sa_mask);
-    // While one signal cleans up, the others wait; the process ends before they would run.
-    for (const int signalNumber : CaughtSignals)
-        sigaddset(&action.sa_mask, signalNumber);
-    for (const int signalNumber : CaughtSignals) {
-        struct sigaction previous {};
-        if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(signalNumber, &action, nullptr);
-    }
-#else
-    for (const int signalNumber : CaughtSignals)
-        if (std::signal(signalNumber, RemoveTemporariesAndEnd) == SIG_IGN)
-            std::signal(signalNumber, SIG_IGN);
-#endif
+    platform::OnInterrupt(RemoveRegisteredFiles);
 }
 
 SignalsHeldBack::SignalsHeldBack() {
-#ifdef ORLAMO_POSIX
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signalNumber : CaughtSignals)
-        sigaddset(&held, signalNumber);
-    ::pthread_sigmask(SIG_BLOCK, &held, &Previous);
-#endif
+    platform::HoldInterrupts();
 }
 
 SignalsHeldBack::~SignalsHeldBack() {
-#ifdef ORLAMO_POSIX
-    ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
-#endif
+    platform::ReleaseInterrupts();
 }
 
 } // namespace orlamo

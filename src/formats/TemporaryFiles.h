@@ -2,15 +2,11 @@
 // Temporary files an interrupt must not leave behind. Each writer registers its temporary file
 // for as long as the file may exist. A program that calls RemoveTemporaryFilesOnSignals() then
 // ends on SIGINT, SIGTERM or SIGHUP as the signal would end it (a shell sees 128 + the signal's
-// number), but removes every registered file first. Only a signal that cannot be caught (SIGKILL)
-// may leave one behind.
+// number), on Windows on Ctrl+C, Ctrl+Break or the console closing, but removes every registered
+// file first. Only an end that cannot be caught (SIGKILL, a killed task) may leave one behind.
 
 #include <cstddef>
 #include <string>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <signal.h>
-#endif
 
 namespace orlamo {
 
@@ -38,8 +34,9 @@ private:
 // How many temporary files the registry holds at once (extract keeps one per slot of a work file).
 constexpr std::size_t TemporaryFileCapacity = 512;
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP. A signal that the program was started
-// with ignored (nohup, a background job) stays ignored. Calling it again changes nothing.
+// Installs the handler for SIGINT, SIGTERM and SIGHUP (on Windows a console control handler). A
+// signal that the program was started with ignored (nohup, a background job) stays ignored.
+// Calling it again changes nothing.
 void RemoveTemporaryFilesOnSignals();
 
 // Holds SIGINT, SIGTERM and SIGHUP back for its lifetime, for steps that must not be cut in two,
@@ -51,11 +48,6 @@ public:
     ~SignalsHeldBack();
     SignalsHeldBack(const SignalsHeldBack&) = delete;
     SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
-
-private:
-#if defined(__unix__) || defined(__APPLE__)
-    sigset_t Previous{};
-#endif
 };
 
 } // namespace orlamo

@@ -1,19 +1,14 @@
 #include "formats/WaveInspector.h"
 
 #include "formats/LittleEndian.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace orlamo {
 
@@ -83,50 +78,31 @@ private:
 };
 
 // A file opened by path: positioned reads, so stepping over a body costs no read at all.
-class DescriptorSource final : public ByteSource {
+class FileSource final : public ByteSource {
 public:
-    DescriptorSource(int descriptor, std::uint64_t size) : Descriptor(descriptor), Length(size) {}
+    explicit FileSource(platform::ReadOnlyFile& file) : File(file), Length(file.Size()) {}
     std::uint64_t Size() const override { return Length; }
 
 protected:
     std::size_t ReadAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) override {
-        std::size_t done = 0;
-        while (done < count) {
-            const std::uint64_t position = offset + done;
-            if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
-                break;
-            const ssize_t got =
-                ::pread(Descriptor, buffer + done, count - done, static_cast<off_t>(position));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
+        return File.ReadAt(offset, buffer, count);
     }
 
 private:
-    int Descriptor;
+    platform::ReadOnlyFile& File;
     std::uint64_t Length;
 };
 
 // A stream the caller opened; its length comes from a seek to the end, never from reading.
 class StreamSource final : public ByteSource {
 public:
-    explicit StreamSource(std::FILE* stream) : Stream(stream) {
-        if (::fseeko(Stream, 0, SEEK_END) == 0) {
-            const off_t end = ::ftello(Stream);
-            if (end > 0)
-                Length = static_cast<std::uint64_t>(end);
-        }
-    }
+    explicit StreamSource(std::FILE* stream)
+        : Stream(stream), Length(platform::StreamSize(stream).value_or(0)) {}
     std::uint64_t Size() const override { return Length; }
 
 protected:
     std::size_t ReadAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) override {
-        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
-            ::fseeko(Stream, static_cast<off_t>(offset), SEEK_SET) != 0)
+        if (!platform::SeekStream(Stream, offset))
             return 0;
         return std::fread(buffer, 1, count, Stream);
     }
@@ -275,19 +251,12 @@ WaveInspection InspectWaveFile(const std::string& path) {
     // The system would open the file named by the text before a NUL, which is not this path.
     if (path.find('\0') != std::string::npos)
         return Refused(WaveRefusal::FileNotFound);
-    // Non-blocking so that a named pipe cannot hang the open; regular files ignore the flag.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    // Opening never waits on a named pipe; only a regular file is read.
+    platform::ReadOnlyFile file;
+    if (!file.Open(path) || file.Type() != platform::FileType::Regular)
         return Refused(WaveRefusal::FileNotFound);
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return Refused(WaveRefusal::FileNotFound);
-    }
-    DescriptorSource source(descriptor, static_cast<std::uint64_t>(info.st_size));
-    WaveInspection result = Inspect(source);
-    ::close(descriptor);
-    return result;
+    FileSource source(file);
+    return Inspect(source);
 }
 
 WaveInspection InspectWaveBytes(const unsigned char* data, std::size_t size) {
@@ -372,7 +341,7 @@ WaveCopyResult CopyWaveData(std::FILE* output, std::FILE* input) {
     result.DataSize = BytesPresent(source, *data);
     if (result.DataSize == 0)
         return result;
-    if (::fseeko(input, static_cast<off_t>(data->BodyStart()), SEEK_SET) != 0) {
+    if (!platform::SeekStream(input, data->BodyStart())) {
         result.ReadShort = true;
         return result;
     }

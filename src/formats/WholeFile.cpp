@@ -1,11 +1,6 @@
 #include "formats/WholeFile.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
+#include "platform/Platform.h"
 
 namespace orlamo {
 
@@ -23,14 +18,12 @@ WholeFile Refused(WholeFile::Status status) {
 }
 
 // Reads to the end, but never more than MaxWholeFileSize bytes: a file may grow while it is read.
-WholeFile ReadDescriptor(int descriptor, std::uint64_t sizeNow) {
+WholeFile ReadOpenFile(platform::ReadOnlyFile& file, std::uint64_t sizeNow) {
     WholeFile read;
     read.Bytes.reserve(static_cast<std::size_t>(sizeNow));
     char buffer[ReadPiece];
     for (;;) {
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const long long got = file.Read(buffer, sizeof buffer);
         if (got < 0)
             return Refused(WholeFile::Status::Unreadable);
         if (got == 0)
@@ -47,23 +40,21 @@ WholeFile ReadDescriptor(int descriptor, std::uint64_t sizeNow) {
 WholeFile ReadWholeFile(const std::string& path) {
     if (HoldsNul(path))
         return Refused(WholeFile::Status::Unreadable);
-    // Non-blocking, so that opening a named pipe returns at once; the type is checked next.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return Refused(errno == EISDIR ? WholeFile::Status::NotPlainFile
-                                       : WholeFile::Status::Unreadable);
-    struct stat info {};
-    WholeFile read;
-    if (::fstat(descriptor, &info) != 0)
-        read = Refused(WholeFile::Status::Unreadable);
-    else if (!S_ISREG(info.st_mode))
-        read = Refused(WholeFile::Status::NotPlainFile);
-    else if (static_cast<std::uint64_t>(info.st_size) > MaxWholeFileSize)
-        read = Refused(WholeFile::Status::TooLarge);
-    else
-        read = ReadDescriptor(descriptor, static_cast<std::uint64_t>(info.st_size));
-    ::close(descriptor);
-    return read;
+    // Opening a named pipe returns at once; the type is checked next.
+    platform::ReadOnlyFile file;
+    if (!file.Open(path))
+        return Refused(file.Error() == platform::ReadOnlyFile::OpenError::IsDirectory
+                           ? WholeFile::Status::NotPlainFile
+                           : WholeFile::Status::Unreadable);
+    const platform::FileType type = file.Type();
+    if (type == platform::FileType::Missing)
+        return Refused(WholeFile::Status::Unreadable);
+    if (type != platform::FileType::Regular)
+        return Refused(WholeFile::Status::NotPlainFile);
+    const std::uint64_t size = file.Size();
+    if (size > MaxWholeFileSize)
+        return Refused(WholeFile::Status::TooLarge);
+    return ReadOpenFile(file, size);
 }
 
 std::string WholeFileProblem(const std::string& path, const WholeFile& read) {
@@ -74,8 +65,7 @@ std::string WholeFileProblem(const std::string& path, const WholeFile& read) {
 }
 
 bool IsPlainFile(const std::string& path) {
-    struct stat info {};
-    return !HoldsNul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !HoldsNul(path) && platform::TypeOf(path) == platform::FileType::Regular;
 }
 
 } // namespace orlamo

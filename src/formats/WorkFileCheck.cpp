@@ -5,6 +5,7 @@
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -126,12 +127,12 @@ WorkFileReport CheckWorkFile(const std::string& path) {
     unreadable.Problems.push_back("Unable to read " + path);
 
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(platform::NativePath(path), error))
         return unreadable;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    const std::uintmax_t fileSize = std::filesystem::file_size(platform::NativePath(path), error);
     if (error)
         return unreadable;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenStream(path, "rb"));
     if (!file)
         return unreadable;
 

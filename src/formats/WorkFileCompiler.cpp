@@ -8,6 +8,7 @@
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +45,9 @@ CompileResult Refusal(std::string message) {
 // Whether writing the work file at `target` would replace the wave file at `wavePath`.
 bool SameFile(const std::string& target, const std::string& wavePath) {
     std::error_code error;
-    return fs::exists(target, error) && fs::equivalent(target, wavePath, error) && !error;
+    return fs::exists(platform::NativePath(target), error) &&
+           fs::equivalent(platform::NativePath(target), platform::NativePath(wavePath), error) &&
+           !error;
 }
 
 // Takes the plan's measurements for the table; empty on success, else the reason the compile
@@ -113,7 +116,7 @@ CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& s
     if (!file.Open() || !file.Write(head))
         return Refusal(UnableToWriteMessage(path));
     for (const auto& voice : planned) {
-        std::unique_ptr<std::FILE, FileCloser> wave(std::fopen(voice.Path.c_str(), "rb"));
+        std::unique_ptr<std::FILE, FileCloser> wave(platform::OpenStream(voice.Path, "rb"));
         if (!wave)
             return Refusal(SlotText(voice.Slot, voice.Path) + ": the wave file cannot be opened");
         const WaveCopyResult copied = CopyWaveData(file.Handle(), wave.get());

@@ -6,6 +6,7 @@
 #include "formats/AtomicFileSet.h"
 #include "formats/WaveHeader.h"
 #include "formats/WaveInspector.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,7 @@ struct FileCloser {
 };
 
 bool SeekTo(std::FILE* work, std::uint32_t offset) {
-    return ::fseeko(work, static_cast<off_t>(offset), SEEK_SET) == 0;
+    return platform::SeekStream(work, offset);
 }
 
 // Streams one slot's bytes from the work file into `file` after its wave header.
@@ -79,7 +80,7 @@ std::string SlotWaveHeader(int rateIndex, std::uint32_t dataSize) {
 }
 
 bool ReadWorkFileSlot(const std::string& path, const WorkFileSlot& slot, std::string& bytes) {
-    std::unique_ptr<std::FILE, FileCloser> work(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> work(platform::OpenStream(path, "rb"));
     if (!work || !SeekTo(work.get(), slot.Offset))
         return false;
     bytes.assign(slot.DataSize, '\0');
@@ -95,18 +96,18 @@ ExtractResult ExtractWorkFile(const std::string& path, const std::string& folder
             result.Problems.push_back(path + " is not a consistent work file");
         return result;
     }
-    std::unique_ptr<std::FILE, FileCloser> work(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> work(platform::OpenStream(path, "rb"));
     if (!work) {
         result.Problems.push_back("Unable to read " + path);
         return result;
     }
 
-    const fs::path dir(folder);
+    const fs::path dir = platform::NativePath(folder);
     std::error_code error;
     const fs::path madeFolder = FirstMissingFolder(dir);
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir, error)) {
-        result.Problems.push_back("cannot make the folder " + dir.string());
+        result.Problems.push_back("cannot make the folder " + folder);
         return result;
     }
     auto fail = [&](const std::string& message) {
@@ -119,7 +120,7 @@ ExtractResult ExtractWorkFile(const std::string& path, const std::string& folder
     // Every wave is staged whole first; none is put in place before all are complete.
     AtomicFileSet waves;
     for (const WorkFileSlot& slot : report.Slots) {
-        const std::string target = (dir / SlotWaveFileName(slot.Slot)).string();
+        const std::string target = platform::CorePath(dir / SlotWaveFileName(slot.Slot));
         if (!waves.Stage(target,
                          [&](AtomicFile& file) { return WriteSlotWave(work.get(), slot, file); })) {
             if (std::ferror(work.get()) || std::feof(work.get()))
@@ -130,7 +131,7 @@ ExtractResult ExtractWorkFile(const std::string& path, const std::string& folder
     if (const std::string problem = waves.Commit(); !problem.empty())
         return fail(problem);
     for (const WorkFileSlot& slot : report.Slots)
-        result.Written.push_back((dir / SlotWaveFileName(slot.Slot)).string());
+        result.Written.push_back(platform::CorePath(dir / SlotWaveFileName(slot.Slot)));
     result.Ok = true;
     return result;
 }

@@ -1,4 +1,5 @@
 #include "session/FileSystem.h"
+#include "platform/Platform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,22 +27,22 @@ std::string HomeFolder() {
 
 bool Exists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::exists(path, error);
+    return !path.empty() && fs::exists(platform::NativePath(path), error);
 }
 
 bool IsFile(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
+    return !path.empty() && fs::is_regular_file(platform::NativePath(path), error);
 }
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::is_directory(path, error);
+    return !path.empty() && fs::is_directory(platform::NativePath(path), error);
 }
 
 bool MakeFolder(const std::string& path) {
     std::error_code error;
-    fs::create_directories(path, error);
+    fs::create_directories(platform::NativePath(path), error);
     return IsFolder(path);
 }
 
@@ -49,22 +50,20 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     if (!IsFile(path))
         return std::nullopt;
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
+    const std::uintmax_t size = fs::file_size(platform::NativePath(path), error);
     if (error)
         return std::nullopt;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
+    const fs::file_time_type modified = fs::last_write_time(platform::NativePath(path), error);
     if (error)
         return std::nullopt;
     return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
 }
 
 std::string FileNamePart(const std::string& path) {
-#ifdef _WIN32
-    const std::size_t slash = path.find_last_of("/\\");
-#else
-    const std::size_t slash = path.rfind('/');
-#endif
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t start = path.size();
+    while (start > 0 && !platform::IsPathSeparator(path[start - 1]))
+        --start;
+    return path.substr(start);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -76,15 +75,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 std::string CleanAbsolute(const std::string& path) {
     std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(path.empty() ? "." : path), error);
+    fs::path absolute = fs::absolute(platform::NativePath(path.empty() ? "." : path), error);
     if (error)
-        absolute = fs::path(path);
-    return WithoutClosingSeparator(absolute.lexically_normal().string());
+        absolute = platform::NativePath(path);
+    return WithoutClosingSeparator(platform::CorePath(absolute.lexically_normal()));
 }
 
 bool SameExistingFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return Exists(a) && Exists(b) && fs::equivalent(a, b, error) && !error;
+    return Exists(a) && Exists(b) &&
+           fs::equivalent(platform::NativePath(a), platform::NativePath(b), error) && !error;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -97,7 +97,8 @@ std::string ChooserStartFolder(std::initializer_list<std::string> files) {
     for (const std::string& file : files) {
         if (file.empty())
             continue;
-        const std::string folder = fs::path(CleanAbsolute(file)).parent_path().string();
+        const std::string folder =
+            platform::CorePath(platform::NativePath(CleanAbsolute(file)).parent_path());
         if (IsFolder(folder))
             return folder;
     }

@@ -6,6 +6,7 @@
 #include "analysis/Completeness.h"
 #include "analysis/SlotMap.h"
 #include "formats/WorkFile.h"
+#include "platform/Platform.h"
 #include "session/FileSystem.h"
 
 #include <filesystem>
@@ -21,7 +22,7 @@ const char* const SlotMapFilter = "CSV File(*.csv);;C Header(*.h)";
 const char* const CsvSuffix = "csv";
 
 bool HasHeaderSuffix(const std::string& path) {
-    const std::string suffix = std::filesystem::path(path).extension().string();
+    const std::string suffix = platform::CorePath(platform::NativePath(path).extension());
     return suffix.size() == 2 && suffix[0] == '.' && (suffix[1] == 'h' || suffix[1] == 'H');
 }
 } // namespace
@@ -57,7 +58,7 @@ void EditorSession::ExportSlotMap() {
         return;
     std::string proposed = FileDialogs.SaveDialogSlotMap;
     if (proposed.empty() && !PlayListPath.empty())
-        proposed = std::filesystem::path(PlayListPath).replace_extension(".csv").string();
+        proposed = platform::CorePath(platform::NativePath(PlayListPath).replace_extension(".csv"));
     const std::string path = Port.ChooseFile(FileRequest{
         "SaveDialogSlotMap", "Export Slot Map", SlotMapFilter, CsvSuffix,
         files::ChooserStartFolder({proposed, PlayListPath, CurrentArchivePath()}), proposed, true});

@@ -47,8 +47,10 @@ TEST(AtomicFileSet, NothingChangesBeforeCommitThenEveryFileIsInPlace) {
     }
     EXPECT_EQ(ReadBytes(dir / "a"), "new a");
     EXPECT_EQ(ReadBytes(dir / "b"), "new b");
+#ifndef _WIN32 // Windows keeps no mode bits: its read-only attribute is kept by refusing the file
     EXPECT_EQ(Mode(dir / "a"),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"a", "b"}));
 }
 
@@ -111,6 +113,9 @@ TEST(AtomicFileSet, RefusedTargetsStageNothing) {
 }
 
 TEST(AtomicFileSet, ALinkStaysALinkToTheNewFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows that a user seldom has";
+#endif
     TempDir dir;
     WriteBytes(dir / "shared/real", "old");
     fs::create_directory(dir / "out");
@@ -144,7 +149,9 @@ TEST(AtomicCopy, FailureKeepsThePreviousFile) {
     WriteBytes(dir / "source.wav", "new");
     WriteBytes(dir / "wave/target.wav", "old");
     fs::create_directory(dir / "folder.wav");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+#endif
     WriteBytes(dir / "wave/blocked.wav/inside", "kept");
     struct Case {
         const char* name;
@@ -157,9 +164,13 @@ TEST(AtomicCopy, FailureKeepsThePreviousFile) {
          "Unable to read " + (dir / "none.wav")},
         {"folder as source", dir / "folder.wav", dir / "wave/target.wav",
          "Unable to read " + (dir / "folder.wav")},
+#ifdef _WIN32
+        {"device as source", "NUL", dir / "wave/target.wav", "Unable to read NUL"},
+#else
         // Opening a pipe for reading would wait for a writer forever.
         {"pipe as source", dir / "pipe.wav", dir / "wave/target.wav",
          "Unable to read " + (dir / "pipe.wav")},
+#endif
         {"folder as target", dir / "source.wav", dir / "wave/blocked.wav",
          "Unable to write to " + (dir / "wave/blocked.wav")},
         {"missing target folder", dir / "source.wav", dir / "none/target.wav",

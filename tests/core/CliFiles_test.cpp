@@ -260,6 +260,9 @@ std::string FullWorkFile(int slots, std::uint32_t size) {
 
 // Every slot of a full playlist extracts with no more than 64 files open at once.
 TEST(CliFiles, ExtractKeepsFewFilesOpen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on a process's open files to set (ulimit -n)";
+#endif
     TempDir dir;
     WriteBytes(dir / "full.wrk", FullWorkFile(245, 3));
     const std::string command = "ulimit -n 64 && exec '" + std::string(ORLAMO_CLI_PATH) +

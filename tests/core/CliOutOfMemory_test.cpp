@@ -7,6 +7,11 @@
 
 #include <string>
 
+#ifdef _WIN32
+TEST(CliOutOfMemory, EndsWithAMessageAndExitOne) {
+    GTEST_SKIP() << "Windows cannot limit a child's address space as setrlimit does";
+}
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,3 +72,4 @@ TEST(CliOutOfMemory, EndsWithAMessageAndExitOne) {
     EXPECT_EQ(WEXITSTATUS(ended.Status), 1);
     EXPECT_EQ(ended.Err, "orlamo-cli: out of memory\n");
 }
+#endif

@@ -16,8 +16,10 @@
 #include <sstream>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace orlamo;
 using namespace orlamo::test;
@@ -72,8 +74,10 @@ struct Files {
 TEST(CliOwnInputs, RefusesATargetThatIsAnInput) {
     Files files;
     fs::create_directories(files.Dir.Path() / "out");
-    // Other names for the inputs: a symbolic link and a hard link.
+    // Other names for the inputs: a symbolic link (where links are a user's tool) and a hard link.
+#ifndef _WIN32
     fs::create_symlink(files.PlayList, files.Dir / "linked.pla");
+#endif
     fs::create_hard_link(files.Archive, files.Dir / "same.arh");
     fs::create_hard_link(files.Work, files.Dir / "out/slot-001.wav");
 
@@ -83,7 +87,9 @@ TEST(CliOwnInputs, RefusesATargetThatIsAnInput) {
         std::string Input; // the file that must keep its bytes
     } cases[] = {
         {{"compile", pla, "-o", pla, "--force"}, pla},
+#ifndef _WIN32
         {{"compile", pla, "-o", files.Dir / "linked.pla", "--force"}, pla},
+#endif
         {{"slotmap", pla, "-o", pla, "--force"}, pla},
         {{"slotmap", pla, "--archive", files.Archive, "-o", files.Dir / "same.arh", "--force"},
          files.Archive},
@@ -100,12 +106,18 @@ TEST(CliOwnInputs, RefusesATargetThatIsAnInput) {
             << err.str();
         EXPECT_TRUE(Contains(err.str(), "nothing was written")) << err.str();
         EXPECT_TRUE(ReadBytes(c.Input) == before) << "the input was written over";
+#ifndef _WIN32
         EXPECT_TRUE(fs::is_symlink(files.Dir / "linked.pla"));
+#endif
     }
 }
 
 // ---- Standard output that cannot be written ----------------------------------------------------
 
+#ifdef _WIN32
+const char* const NoFullDevice =
+    "Windows has no device on which every write fails (/dev/full), nor fork to aim stdout at it";
+#else
 struct CliProcess {
     int Exit = -1; // -1 when a signal ended it
     std::string Err;
@@ -141,9 +153,14 @@ CliProcess RunWithStdout(const std::vector<std::string>& args, const char* stdou
     return run;
 }
 
+#endif
+
 // Every command that prints: into /dev/null it succeeds, into /dev/full (every write fails with
 // "no space left") it says so and fails.
 TEST(CliStandardOutput, AFailedWriteIsAFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << NoFullDevice;
+#else
     Files files;
     const std::vector<std::vector<std::string>> commands = {
         {"list", files.Archive},
@@ -169,15 +186,20 @@ TEST(CliStandardOutput, AFailedWriteIsAFailure) {
         EXPECT_TRUE(Contains(full.Err, "orlamo-cli: cannot write to standard output\n"))
             << full.Err;
     }
+#endif
 }
 
 // A command that fails anyway (an inconsistent work file) still says that its output was lost.
 TEST(CliStandardOutput, KeepsTheStatusOfAFailedCommand) {
+#ifdef _WIN32
+    GTEST_SKIP() << NoFullDevice;
+#else
     Files files;
     WriteBytes(files.Dir / "bad.wrk", "ORMN" + Le16(11) + Le16(0) + Le32(5));
     const CliProcess run = RunWithStdout({"info", files.Dir / "bad.wrk"}, "/dev/full");
     EXPECT_EQ(run.Exit, 1);
     EXPECT_TRUE(Contains(run.Err, "cannot write to standard output")) << run.Err;
+#endif
 }
 
 } // namespace

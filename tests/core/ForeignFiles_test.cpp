@@ -174,8 +174,10 @@ TEST(ForeignFiles, LinesBeforeTheFirstSectionAreReported) {
 // would hang the reader, a device or a huge file would fill the memory.
 TEST(ForeignFiles, ReadersOpenOnlyPlainFilesOfBoundedSize) {
     TempDir dir;
+#ifndef _WIN32 // Windows keeps its named pipes out of the folders
     ASSERT_EQ(::mkfifo((dir / "pipe.arh").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((dir / "pipe.pla").c_str(), 0600), 0);
+#endif
     WriteBytes(dir / "huge.arh", "");
     fs::resize_file(dir / "huge.arh", MaxWholeFileSize + 1);
     WriteBytes(dir / "huge.pla", "");
@@ -185,8 +187,10 @@ TEST(ForeignFiles, ReadersOpenOnlyPlainFilesOfBoundedSize) {
         std::string path;
         std::string message;
     } cases[] = {
+#ifndef _WIN32
         {dir / "pipe.arh", "Unable to read " + (dir / "pipe.arh")},
         {dir / "pipe.pla", "Unable to read " + (dir / "pipe.pla")},
+#endif
         {dir / "huge.arh", "Unable to read " + (dir / "huge.arh") + tooLarge},
         {dir / "huge.pla", "Unable to read " + (dir / "huge.pla") + tooLarge},
     };

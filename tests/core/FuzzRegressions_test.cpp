@@ -57,8 +57,14 @@ INSTANTIATE_TEST_SUITE_P(AllTargets, FuzzRegressions,
                                            FuzzTarget{"ini", orlamo::fuzz::CheckIniInput},
                                            FuzzTarget{"archive", orlamo::fuzz::CheckArchiveInput},
                                            FuzzTarget{"playlist", orlamo::fuzz::CheckPlayListInput},
-                                           FuzzTarget{"workfile", orlamo::fuzz::CheckWorkFileInput},
-                                           FuzzTarget{"convert", orlamo::fuzz::CheckConvertInput}),
+                                           FuzzTarget{"workfile",
+                                                      orlamo::fuzz::CheckWorkFileInput}),
                          [](const auto& instance) { return std::string(instance.param.Name); });
+
+#if ORLAMO_WITH_SOUND
+INSTANTIATE_TEST_SUITE_P(SoundTargets, FuzzRegressions,
+                         ::testing::Values(FuzzTarget{"convert", orlamo::fuzz::CheckConvertInput}),
+                         [](const auto& instance) { return std::string(instance.param.Name); });
+#endif
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "platform/Platform.h"
 
 #include "support/TestFiles.h"
 
@@ -8,8 +9,13 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#endif
 
 using namespace orlamo;
 using namespace orlamo::test;
@@ -146,26 +152,52 @@ TEST(InspectCommand, DoubleDashEndsOptions) {
                            "code 0x10000000\n");
 }
 
+#ifdef _WIN32
+// The command as UTF-16 for cmd.exe: the ANSI code page could not hold every letter.
+std::wstring Utf16(const std::string& utf8) {
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
+    return wide;
+}
+#endif
+
 // Through the real program: the shell hands over a path with blanks and non-ASCII letters.
 TEST(InspectCommand, RealBinaryWithBlanksAndNonAsciiPath) {
     TempDir dir;
-    const std::string path = dir / "Ans\xc3\xa4ge Gleis 3 \xe2\x80\x93 \xe9\xa7\x85.wav";
-    WriteBytes(path, SimpleWave(22050, 16, 44100));
+    const std::string path = platform::CorePath(
+        dir.Path() / platform::NativePath("Ans\xc3\xa4ge Gleis 3 \xe2\x80\x93 \xe9\xa7\x85.wav"));
+    WriteBytes(platform::NativePath(path), SimpleWave(22050, 16, 44100));
     WriteBytes(dir / "bad one.wav", SimpleWave(22050, 8, 100));
     const std::string outFile = dir / "out.txt";
+#ifdef _WIN32
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     const auto run = [&](const std::string& options) {
-        const std::string command = std::string("'") + ORLAMO_CLI_PATH + "' inspect " + options +
-                                    " '" + path + "' > '" + outFile + "'";
+        // cmd.exe takes off the outer pair of quotes.
+        const std::string command = "\"" + quoted(ORLAMO_CLI_PATH) + " inspect " + options + " " +
+                                    quoted(path) + " > " + quoted(outFile) + "\"";
+        return ::_wsystem(Utf16(command).c_str());
+    };
+#else
+    const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+    const auto run = [&](const std::string& options) {
+        const std::string command = quoted(ORLAMO_CLI_PATH) + " inspect " + options + " " +
+                                    quoted(path) + " > " + quoted(outFile);
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
+#endif
     EXPECT_EQ(run(""), 0);
     EXPECT_EQ(ReadBytes(outFile), path + ": rate index 5, data size 44100 bytes, play time 1.00 s, "
                                          "format code 0x50000000\n");
     EXPECT_EQ(run("--json"), 0);
-    EXPECT_EQ(ReadBytes(outFile), "{\"file\": \"" + path +
+    std::string jsonPath; // a Windows path's backslashes are escaped
+    for (const char c : path)
+        jsonPath += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_EQ(ReadBytes(outFile), "{\"file\": \"" + jsonPath +
                                       "\", \"accepted\": true, \"rate_index\": 5, \"data_size\": "
                                       "44100, \"play_time\": \"1.00\", \"format_code\": "
                                       "1342177280}\n");
-    EXPECT_EQ(run("'" + (dir / "bad one.wav") + "'"), 1);
+    EXPECT_EQ(run(quoted(dir / "bad one.wav")), 1);
 }

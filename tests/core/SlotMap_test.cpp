@@ -28,7 +28,11 @@ PlayList FourVoices(const TempDir& dir) {
 }
 
 bool HaveCompiler() {
+#ifdef _WIN32
+    return false; // the header is compiled by the build machine's cc, through a POSIX shell
+#else
     return std::system("command -v cc >/dev/null 2>&1") == 0;
+#endif
 }
 
 } // namespace

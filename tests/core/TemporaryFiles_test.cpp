@@ -12,8 +12,10 @@
 #include <functional>
 #include <set>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace orlamo;
 using namespace orlamo::test;
@@ -28,6 +30,13 @@ std::set<std::string> Listing(const fs::path& folder) {
     return names;
 }
 
+#ifdef _WIN32
+// Ctrl+C reaches a Windows program through its console control handler, on a thread of its own;
+// a test cannot send it to a child without a console of its own.
+TEST(TemporaryFiles, ASignalRemovesEveryTemporaryFileAndEndsTheProcess) {
+    GTEST_SKIP() << "POSIX signals and fork do not exist on Windows";
+}
+#else
 // Runs `body` in a child process; gives its wait status.
 int InChild(const std::function<void()>& body) {
     const pid_t child = ::fork();
@@ -119,6 +128,8 @@ TEST(TemporaryFiles, AHeldBackSignalActsAfterTheStep) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(ReadBytes(dir / "step.txt"), "complete");
 }
+
+#endif
 
 // More temporary files than the registry holds: the writes still go through.
 TEST(TemporaryFiles, AFullRegistryDoesNotStopAWrite) {

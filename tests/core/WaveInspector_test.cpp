@@ -187,8 +187,12 @@ TEST(WaveInspector, MissingPathsAndFoldersAreNotFound) {
 
 TEST(WaveInspector, NamedPipeIsRefusedWithoutBlocking) {
     TempDir dir;
+#ifdef _WIN32
+    const std::string path = "NUL"; // a device: Windows keeps its named pipes out of the folders
+#else
     const std::string path = dir / "pipe.wav";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
     EXPECT_EQ(InspectWaveFile(path).Message, FileNotFound);
     EXPECT_EQ(InspectWaveFile(path).Refusal, WaveRefusal::FileNotFound);
 }
@@ -394,6 +398,7 @@ Copied CopyFrom(const std::string& wave, const std::string& prefix = "HEAD") {
     return copied;
 }
 
+#ifndef _WIN32
 // A read-only stream that serves `bytes` but fails every read at or past `failAt`, while a seek
 // to its end still reports the full length: a disk error in the middle of the samples.
 struct FailingStream {
@@ -420,6 +425,8 @@ struct FailingStream {
         return 0;
     }
 };
+
+#endif
 
 } // namespace
 
@@ -470,6 +477,10 @@ TEST(CopyWaveData, ZeroSizeDataCopiesNothing) {
 }
 
 TEST(CopyWaveData, ShortReadIsReportedAndNoFillerWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no stream over read functions of one's own (fopencookie) to fail "
+                    "a read part-way";
+#else
     const std::string samples = PatternBytes(100000, 5);
     FailingStream stream{SimpleWave(16000, 16, 100000, 1, 5), 44 + 70000};
     File input(
@@ -487,6 +498,7 @@ TEST(CopyWaveData, ShortReadIsReportedAndNoFillerWritten) {
     const std::string written = ReadBytes(dir / "out.bin");
     EXPECT_EQ(written.size(), result.BytesWritten);
     EXPECT_EQ(written, samples.substr(0, written.size()));
+#endif
 }
 
 TEST(CopyWaveData, WriteFailureIsReported) {
@@ -506,7 +518,11 @@ TEST(CopyWaveData, WriteFailureIsReported) {
 namespace {
 
 bool HaveSox() {
+#ifdef _WIN32
+    return false; // sox runs on the build machine; the real-world wave test covers its files
+#else
     return std::system("command -v sox >/dev/null 2>&1") == 0;
+#endif
 }
 
 // Runs sox to synthesize a tone; `format` holds the output options (rate, bits, channels).

@@ -24,10 +24,12 @@ TEST(WholeFile, ReadsPlainFilesUnchanged) {
     EXPECT_TRUE(ReadWholeFile(dir / "empty.ini").Ok());
     EXPECT_EQ(ReadWholeFile(dir / "empty.ini").Bytes, "");
 
+#ifndef _WIN32 // symbolic links need a privilege on Windows that a user seldom has
     // Through a link, the file it points to.
     fs::create_symlink(dir / "data.ini", dir / "link.ini");
     EXPECT_EQ(ReadWholeFile(dir / "link.ini").Bytes, bytes);
     EXPECT_TRUE(IsPlainFile(dir / "link.ini"));
+#endif
 }
 
 // Each of these used to hang, exhaust memory or read the wrong file; each is refused at once.
@@ -35,7 +37,9 @@ TEST(WholeFile, RefusesWhatIsNoPlainFileOrTooLarge) {
     test::TempDir dir;
     test::WriteBytes(dir / "real", "the file before the NUL");
     fs::create_directory(dir / "folder.arh");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe.arh").c_str(), 0600), 0);
+#endif
     // Sparse: one byte over the limit costs no disk space and must not be read.
     test::WriteBytes(dir / "huge.arh", "");
     fs::resize_file(dir / "huge.arh", MaxWholeFileSize + 1);
@@ -47,9 +51,13 @@ TEST(WholeFile, RefusesWhatIsNoPlainFileOrTooLarge) {
     } cases[] = {
         {dir / "missing.arh", Status::Unreadable},
         {dir / "folder.arh", Status::NotPlainFile},
+#ifdef _WIN32
+        {"NUL", Status::NotPlainFile},
+#else
         {dir / "pipe.arh", Status::NotPlainFile},
         {"/dev/zero", Status::NotPlainFile},
         {"/dev/null", Status::NotPlainFile},
+#endif
         {dir / "huge.arh", Status::TooLarge},
         {dir / "real" + std::string(1, '\0') + "more", Status::Unreadable},
     };

@@ -25,6 +25,14 @@
 #include <thread>
 
 #include <fcntl.h>
+#ifdef _WIN32
+// Every case runs its writer in a child process made by fork(), and limits it (setrlimit), runs
+// it as another user or ends it with a POSIX signal: none of which Windows has. The writers' own
+// refusals are covered there by the AtomicFile, AtomicFileSet and command tests.
+TEST(WriteFaults, NeedForkAndSignals) {
+    GTEST_SKIP() << "fork, setrlimit, setuid and POSIX signals do not exist on Windows";
+}
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -717,3 +725,4 @@ INSTANTIATE_TEST_SUITE_P(LongCliWriters, InterruptedWrite,
                          });
 
 } // namespace
+#endif

@@ -8,7 +8,8 @@ mono 16-bit, a short or missing fmt). For every file the inspector must accept o
 rules say, and its data size must agree with Python's wave module where that reads the file, and
 with the bytes the data chunk really holds everywhere.
 
-Usage: realworld_waves_test.py ORLAMO_CLI. Exit 0 passed, 1 failed, 77 a tool is missing.
+Usage: realworld_waves_test.py ORLAMO_CLI [RUNNER...], where RUNNER is what starts the program
+(Wine and its settings for a Windows build). Exit 0 passed, 1 failed, 77 a tool is missing.
 """
 
 import json
@@ -212,7 +213,7 @@ def python_wave(path):
 
 
 def inspect_all(cli, folder, names):
-    result = subprocess.run([cli, "inspect", "--json", "--"] + names, cwd=folder,
+    result = subprocess.run(cli + ["inspect", "--json", "--"] + names, cwd=folder,
                             capture_output=True, text=True)
     if result.returncode not in (0, 1):
         raise RuntimeError("orlamo-cli inspect failed: %s" % result.stderr)
@@ -250,10 +251,11 @@ def check_case(case, path, record):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    cli = os.path.abspath(sys.argv[1])
+    # Anything after the program is what runs it (Wine for a Windows build), given first.
+    cli = sys.argv[2:] + [os.path.abspath(sys.argv[1])]
     missing = [tool for tool in ("espeak-ng", "sox", "ffmpeg") if shutil.which(tool) is None]
     if missing:
         print("SKIP: %s not installed" % ", ".join(missing))
