@@ -4,25 +4,10 @@
 
 #include "formats/AtomicCopy.h"
 #include "model/BinRows.h"
+#include "session/BinVoice.h"
 #include "session/FileSystem.h"
 
 namespace orlamo {
-
-namespace {
-// A name given for the copy must stay a file inside the wave folder, on one line of the archive.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\n\r\0", 5)) == std::string::npos;
-}
-
-std::string RefusalText(const WaveInspection& inspection) {
-    return inspection.Message + "\n\n" + SupportedFormatText();
-}
-
-LastWave Measurements(const WaveInspection& inspection) {
-    return LastWave{inspection.DataSize, inspection.PlayTime, WaveFormatCode(inspection.RateIndex)};
-}
-} // namespace
 
 // ---- Add Voice ----------------------------------------------------------------------------------
 
@@ -45,7 +30,7 @@ void EditorSession::AddVoice() {
     std::string name = files::FileNamePart(source);
     const WaveInspection inspection = InspectWaveFile(source);
     if (!inspection.Accepted()) {
-        ShowErrorText(RefusalText(inspection));
+        ShowErrorText(WaveRefusalText(inspection));
         return;
     }
     // A bin holds a file name once; a picked file was checked already, a typed one was not.
@@ -97,7 +82,7 @@ void EditorSession::AddVoice() {
                 copy = false;
                 const WaveInspection existing = InspectWaveFile(destination);
                 if (!existing.Accepted()) {
-                    ShowErrorText(destination + ": " + RefusalText(existing));
+                    ShowErrorText(destination + ": " + WaveRefusalText(existing));
                     return;
                 }
                 measured = Measurements(existing);
@@ -113,16 +98,8 @@ void EditorSession::AddVoice() {
         return;
     }
 
-    WAVE_DPTR voice;
-    voice.FileName = name;
-    voice.VoiceName = entry->VoiceName;
-    voice.Descripition = entry->Descripition;
-    voice.FullPath = destination;
-    voice.DataSize = measured.LastWaveSize;
-    voice.PlayTime = measured.LastWaveTime;
-    voice.FormatCode = measured.LastWaveFormat;
-    voice.InPlayList = 0;
-    EditAppendVoice(bin, std::move(voice));
+    EditAppendVoice(
+        bin, NewBinVoice(name, entry->VoiceName, entry->Descripition, destination, measured));
     ElTvProjectClick();
 }
 
