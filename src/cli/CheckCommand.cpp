@@ -17,7 +17,8 @@ namespace orlamo::cli {
 namespace {
 
 constexpr std::string_view CheckUsage =
-    "Usage: orlamo-cli check [--json] [SOUND OPTIONS] PLAYLIST.pla [ARCHIVE.arh]\n"
+    "Usage: orlamo-cli check [--json] [--no-placeholders] [SOUND OPTIONS] PLAYLIST.pla "
+    "[ARCHIVE.arh]\n"
     "\n"
     "Reports what would stop the playlist's compile: a wave file that is missing, refused or\n"
     "too large, or sound data too large together for a work file; and what deserves a look:\n"
@@ -30,7 +31,11 @@ constexpr std::string_view CheckUsage =
     "stopping a compile: samples clipped at full scale, a loudness far from the playlist's\n"
     "median, long silence before or after the sound, a wave near-silent as a whole.\n"
     "\n"
+    "A slot whose wave is a spoken placeholder (made by `say` or `build`) is listed as\n"
+    "deserving a look; --no-placeholders makes it stop a compile, for release builds.\n"
+    "\n"
     "  --json                      print one JSON document, with the measured values\n"
+    "  --no-placeholders           a placeholder stops a compile (exit status 1)\n"
     "  --loudness-spread LU        report a slot this far from the median loudness (3)\n"
     "  --max-silence MS            report leading or trailing silence longer than this (300)\n"
     "  --silence-threshold DBFS    below this level a sample is silence (-40)\n"
@@ -108,6 +113,7 @@ void PrintText(std::ostream& out, const PlayList& list, const CompletenessReport
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::set<std::string> flags = AudioCheckFlags();
     flags.insert("--json");
+    flags.insert("--no-placeholders");
     const CommandLine line = ParseCommandLine(args, flags, AudioCheckValued());
     if (line.Help) {
         out << CheckUsage;
@@ -133,7 +139,8 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         TakeSizesFromArchive(*list, *library);
     }
 
-    const CompletenessReport report = CheckPlayList(*list, library ? &*library : nullptr);
+    const CompletenessReport report =
+        CheckPlayList(*list, library ? &*library : nullptr, line.Has("--no-placeholders"));
     const AudioReport audio =
         audioOptions.Enabled ? CheckPlayListAudio(*list, audioOptions.Settings) : AudioReport();
     if (line.Has("--json"))

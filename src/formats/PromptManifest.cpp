@@ -35,8 +35,20 @@ struct Record {
     std::vector<Field> Fields;
 };
 
+// Blanks around an unquoted field are not part of it; a quoted field keeps what it encloses.
+std::string Value(const Field& field) {
+    if (field.Quoted)
+        return field.Text;
+    const auto first = field.Text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = field.Text.find_last_not_of(" \t");
+    return field.Text.substr(first, last - first + 1);
+}
+
 // Splits CSV text into records. A quoted field may hold commas, doubled quotes and line breaks;
-// an unquoted one ends at the next comma or line end. Empty lines make no record.
+// an unquoted one ends at the next comma or line end. Empty lines make no record, nor do lines of
+// blanks and commas alone, which spreadsheets write for the empty rows below a table.
 std::vector<Record> SplitRecords(std::string_view text, std::vector<ManifestProblem>& problems) {
     std::vector<Record> records;
     Record record;
@@ -51,7 +63,11 @@ std::vector<Record> SplitRecords(std::string_view text, std::vector<ManifestProb
     const auto endRecord = [&] {
         if (fieldStarted) {
             endField();
-            records.push_back(std::move(record));
+            const bool blank =
+                std::all_of(record.Fields.begin(), record.Fields.end(),
+                            [](const Field& f) { return !f.Quoted && Value(f).empty(); });
+            if (!blank)
+                records.push_back(std::move(record));
         }
         record = Record{};
         fieldStarted = false;
@@ -122,17 +138,6 @@ std::vector<Record> SplitRecords(std::string_view text, std::vector<ManifestProb
     }
     endRecord();
     return records;
-}
-
-// Blanks around an unquoted field are not part of it; a quoted field keeps what it encloses.
-std::string Value(const Field& field) {
-    if (field.Quoted)
-        return field.Text;
-    const auto first = field.Text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = field.Text.find_last_not_of(" \t");
-    return field.Text.substr(first, last - first + 1);
 }
 
 std::string Lower(std::string text) {

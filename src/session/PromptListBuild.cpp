@@ -353,7 +353,6 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
     }
 
     // ---- Phase two: speak, stage every file, then put them all in place -------------------
-    AtomicFileSet set;
     bool madeFolder = false;
     struct FolderCleanUp {
         const std::string& Folder;
@@ -365,6 +364,9 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
                 fs::remove(Folder, ignored);
         }
     } cleanUp{result.WaveFolder, madeFolder};
+    // Declared after the clean-up, so that its staged files are gone before the folder is
+    // looked at.
+    AtomicFileSet set;
     const auto stage = [&](const std::string& target, const std::string& bytes) {
         if (!set.Stage(target, [&](AtomicFile& file) { return file.Write(bytes); }))
             return UnableToWriteMessage(target);
