@@ -283,10 +283,11 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
                 plan.Report.Result = RowResult::KeptRecording;
                 plan.Report.Detail = why + "the voice keeps its recording " + existing->FullPath;
                 plan.Place = true;
-            } else if (row.Text.empty()) {
+            } else if (row.Text.empty() && !spoken) {
                 plan.Report.Result = RowResult::Skipped;
                 plan.Report.Detail = why + "no text to speak; the slot stays empty";
-            } else if (spoken && *spoken == row.Text) {
+            } else if (spoken && (row.Text.empty() || *spoken == row.Text)) {
+                // The placeholder stays while nothing better is at hand.
                 plan.Report.Result = RowResult::KeptPlaceholder;
                 plan.Report.Detail = why + existing->FullPath;
                 plan.Place = true;

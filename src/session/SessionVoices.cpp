@@ -3,6 +3,7 @@
 #include "session/EditorSession.h"
 
 #include "formats/AtomicCopy.h"
+#include "formats/AtomicFile.h"
 #include "model/BinRows.h"
 #include "session/BinVoice.h"
 #include "session/FileSystem.h"
@@ -100,6 +101,65 @@ void EditorSession::AddVoice() {
 
     EditAppendVoice(
         bin, NewBinVoice(name, entry->VoiceName, entry->Descripition, destination, measured));
+    ElTvProjectClick();
+}
+
+void EditorSession::AddVoiceFromText() {
+    if (!BinActive || SelectedBin() < 0)
+        return;
+    const std::optional<VoiceTextEntry> answer = Port.AskVoiceText();
+    if (!answer)
+        return;
+    const text::Encoding encoding = ArchiveEncoding();
+    const std::optional<std::string> voiceName = EnteredText(answer->VoiceName, {}, encoding);
+    if (!voiceName)
+        return;
+    const std::optional<std::string> description = EnteredText(answer->Descripition, {}, encoding);
+    if (!description)
+        return;
+    const int bin = SelectedBin();
+    if (bin < 0)
+        return;
+    if (answer->Text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ShowWarning("There are no words to speak.");
+        return;
+    }
+    if (!SpeakPlaceholder) {
+        ShowErrorText("Spoken placeholders are not available.");
+        return;
+    }
+    const PlaceholderSpeech speech = SpeakPlaceholder(answer->Text);
+    if (!speech.Ok) {
+        ShowErrorText("The words cannot be spoken: " + speech.Message);
+        return;
+    }
+    const WaveInspection inspection = InspectWaveBytes(
+        reinterpret_cast<const unsigned char*>(speech.Bytes.data()), speech.Bytes.size());
+    if (!inspection.Accepted()) {
+        ShowErrorText(WaveRefusalText(inspection));
+        return;
+    }
+
+    // A placeholder never replaces a file: it takes the first free name in the wave folder and
+    // the bin.
+    const std::string stem = PlaceholderFileName(voiceName->empty() ? answer->Text : *voiceName);
+    const std::string base = stem.substr(0, stem.size() - 4);
+    std::string name = stem;
+    for (int n = 2;
+         Lib.BinHasFileName(bin, name) || files::Exists(files::JoinPath(WaveFolderPath, name)); ++n)
+        name = base + "-" + std::to_string(n) + ".wav";
+    const std::string destination = files::JoinPath(WaveFolderPath, name);
+    if (!files::IsFolder(WaveFolderPath) && !files::MakeFolder(WaveFolderPath)) {
+        ShowErrorText(UnableToWriteMessage(destination) + ": the wave folder cannot be made.");
+        return;
+    }
+    if (std::string problem = WriteFileAtomically(destination, speech.Bytes); !problem.empty()) {
+        ShowErrorText(problem);
+        return;
+    }
+    const LastWave measured = Measurements(inspection);
+    SetLastWave(measured);
+    EditAppendVoice(bin, NewBinVoice(name, *voiceName, *description, destination, measured));
     ElTvProjectClick();
 }
 

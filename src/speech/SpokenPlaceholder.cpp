@@ -13,6 +13,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -67,8 +68,11 @@ public:
     ScratchFile() {
         static std::atomic<unsigned> counter{0};
         std::error_code error;
+        // The clock and a counter keep the names of processes speaking at once apart.
+        const auto stamp = static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
         Path = (fs::temp_directory_path(error) /
-                ("orlamo-speech-" + std::to_string(counter++) + "-" +
+                ("orlamo-speech-" + std::to_string(stamp) + "-" + std::to_string(counter++) + "-" +
                  std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".wav"))
                    .string();
         Registration.Hold(Path);

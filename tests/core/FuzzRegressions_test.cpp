@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(AllTargets, FuzzRegressions,
                                            FuzzTarget{"archive", orlamo::fuzz::CheckArchiveInput},
                                            FuzzTarget{"playlist", orlamo::fuzz::CheckPlayListInput},
                                            FuzzTarget{"workfile", orlamo::fuzz::CheckWorkFileInput},
-                                           FuzzTarget{"convert", orlamo::fuzz::CheckConvertInput}),
+                                           FuzzTarget{"convert", orlamo::fuzz::CheckConvertInput},
+                                           FuzzTarget{"manifest",
+                                                      orlamo::fuzz::CheckManifestInput}),
                          [](const auto& instance) { return std::string(instance.param.Name); });
 
 } // namespace
