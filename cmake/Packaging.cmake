@@ -25,7 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (from dpkg-dev) reads the libraries the programs link and names their packages;
 # without it the Qt 6 runtime is named by hand. libqt6svg6 is named either way: the window draws
 # its SVG icons through Qt's SVG plugins, which are loaded at run time and never linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Spoken placeholders cannot be made without espeak-ng's voice data, read at run time: named here
+# in its own right, not only through libespeak-ng1.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, espeak-ng-data")
 # Play Wave on a bin row hands the wave to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 find_program(ORLAMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -34,7 +36,7 @@ if(ORLAMO_DPKG_SHLIBDEPS)
 else()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
            ", libqt6widgets6, libqt6gui6, libqt6core6, libqt6multimedia6, libsndfile1,"
-           " libsamplerate0, libebur128-1, libstdc++6,"
+           " libsamplerate0, libebur128-1, libespeak-ng1, libstdc++6,"
            " libc6")
 endif()
 

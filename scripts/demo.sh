@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A short headless tour of orlamo-cli on the example library: list the archive and the playlist,
-# compile the playlist into a work file, check it and unpack it again.
+# compile the playlist into a work file, check it and unpack it again; then build a bin, a playlist
+# and a work file from the example prompt list.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=${ORLAMO_CLI:-$root/build/bin/orlamo-cli}
@@ -21,4 +22,8 @@ step "$cli" compile "$examples/station.pla" -o "$work/station.wrk"
 step "$cli" info "$work/station.wrk"
 step "$cli" extract "$work/station.wrk" -d "$work/extracted"
 step "$cli" inspect "$work/extracted/slot-001.wav" "$work/extracted/slot-245.wav"
+# A prompt list: recorded prompts from the example waves, spoken placeholders for the rest.
+step "$cli" build "$examples/prompts.csv" --archive "$work/prompts.arh" --bin Prompts \
+    --playlist "$work/prompts.pla" --compile "$work/prompts.wrk"
+step "$cli" check --no-audio "$work/prompts.pla"
 printf '\nDemo finished; the work file and the extracted waves were written to %s and removed again.\n' "$work"

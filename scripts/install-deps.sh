@@ -12,6 +12,7 @@ package_build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev qt6-multimedia-dev
     libsndfile1-dev libsamplerate0-dev libebur128-dev
+    libespeak-ng-dev espeak-ng-data
     dpkg-dev file
 )
 # The tests, the examples and CI: xdg-mime with `mimetype` and gio name the file types in the

@@ -52,5 +52,7 @@ void CheckPlayListInput(const std::uint8_t* data, std::size_t size);
 void CheckWorkFileInput(const std::uint8_t* data, std::size_t size);
 // ProposedTarget and ConvertWave over any file (fuzz_convert).
 void CheckConvertInput(const std::uint8_t* data, std::size_t size);
+// The prompt manifest reader (fuzz_manifest).
+void CheckManifestInput(const std::uint8_t* data, std::size_t size);
 
 } // namespace orlamo::fuzz

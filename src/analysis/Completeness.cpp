@@ -1,11 +1,13 @@
 #include "analysis/Completeness.h"
 
+#include "formats/PlaceholderMark.h"
 #include "formats/SlotCheck.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace orlamo {
 
@@ -97,13 +99,17 @@ const char* FindingKindName(FindingKind kind) {
         return "source-gone";
     case FindingKind::Gap:
         return "gap";
+    case FindingKind::Placeholder:
+        return "placeholder";
     }
     return "unknown";
 }
 
-CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
+CompletenessReport CheckPlayList(const PlayList& list, const Library* library,
+                                 bool placeholdersStop) {
     CompletenessReport report;
     std::vector<CompletenessFinding> notes;
+    std::vector<CompletenessFinding> placeholders;
     std::map<std::string, std::vector<int>> slotsByPath;
 
     const WorkFilePlan plan = PlanWorkFile(list.AllSlots());
@@ -119,6 +125,13 @@ CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
                              {n},
                              SlotLabel(n, slot) + ": the voice is no longer in the archive",
                              false});
+        if (planned.Check.Ok())
+            if (const std::optional<std::string> words = PlaceholderText(slot.FullPath))
+                placeholders.push_back({FindingKind::Placeholder,
+                                        {n},
+                                        SlotLabel(n, slot) + ": a spoken placeholder (\"" + *words +
+                                            "\"), not a recording yet",
+                                        placeholdersStop});
     }
 
     if (!plan.TotalProblem.empty())
@@ -137,6 +150,14 @@ CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
                                    false});
     for (CompletenessFinding& note : notes)
         report.Findings.push_back(std::move(note));
+    // Placeholders that stop the compile stand with the other stoppers, before the notes.
+    report.Findings.insert(
+        placeholdersStop
+            ? report.Findings.begin() +
+                  std::count_if(report.Findings.begin(), report.Findings.end(),
+                                [](const CompletenessFinding& f) { return f.StopsCompile; })
+            : report.Findings.end(),
+        placeholders.begin(), placeholders.end());
     AddGaps(list, report.Findings);
     return report;
 }

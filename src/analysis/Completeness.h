@@ -21,6 +21,7 @@ enum class FindingKind {
     DuplicatePath, // several slots play the same wave file
     SourceGone,    // the library no longer holds the slot's voice
     Gap,           // empty slots between the first and the last occupied slot
+    Placeholder,   // the slot's wave is a spoken placeholder, not a recording yet
 };
 
 struct CompletenessFinding {
@@ -42,9 +43,13 @@ struct CompletenessReport {
 // library (or one without an archive), no voice is reported gone; with one, a slot's voice counts
 // as present when its SourceBin and SourceIndex still lead to a voice with the same full path, or
 // when any bin holds a voice with that full path.
-CompletenessReport CheckPlayList(const PlayList& list, const Library* library = nullptr);
+// A slot whose wave is a spoken placeholder is worth a look; with placeholdersStop (for a release
+// build) it stops the compile.
+CompletenessReport CheckPlayList(const PlayList& list, const Library* library = nullptr,
+                                 bool placeholdersStop = false);
 
-// "missing", "refused", "size-changed", "too-large", "duplicate", "source-gone", "gap".
+// "missing", "refused", "size-changed", "too-large", "duplicate", "source-gone", "gap",
+// "placeholder".
 const char* FindingKindName(FindingKind kind);
 
 } // namespace orlamo

@@ -1,5 +1,7 @@
 #include "analysis/SlotMap.h"
 
+#include "formats/PlaceholderMark.h"
+
 #include "formats/AtomicFile.h"
 #include "formats/WaveInspector.h"
 #include "platform/Platform.h"
@@ -121,6 +123,7 @@ SlotMap MakeSlotMap(const PlayList& list, const Library* library) {
         entry.PlayTime = slot.PlayTime;
         entry.DataSize = slot.DataSize;
         entry.Offset = offset;
+        entry.Placeholder = IsPlaceholderWave(slot.FullPath);
         offset += slot.DataSize;
         map.TotalSize += slot.DataSize;
         map.Entries.push_back(std::move(entry));
@@ -143,14 +146,16 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string SlotMapCsv(const SlotMap& map) {
-    std::string text = "slot,voice_name,file_name,bin,rate,bits,play_time,data_size,offset\r\n";
+    std::string text =
+        "slot,voice_name,file_name,bin,rate,bits,play_time,data_size,offset,placeholder\r\n";
     for (const SlotMapEntry& entry : map.Entries) {
         const bool measured = entry.RateIndex >= 0;
         text += std::to_string(entry.Slot) + "," + CsvField(entry.VoiceName) + "," +
                 CsvField(entry.FileName) + "," + CsvField(entry.Bin) + "," +
                 (measured ? std::to_string(entry.SampleRate) : "") + "," +
                 (measured ? std::to_string(entry.Bits) : "") + "," + CsvField(entry.PlayTime) +
-                "," + std::to_string(entry.DataSize) + "," + std::to_string(entry.Offset) + "\r\n";
+                "," + std::to_string(entry.DataSize) + "," + std::to_string(entry.Offset) + "," +
+                (entry.Placeholder ? "yes" : "") + "\r\n";
     }
     return text;
 }
@@ -201,7 +206,8 @@ std::string SlotMapHeader(const SlotMap& map, std::string_view prefix) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const SlotMapEntry& entry = map.Entries[i];
         text += define(names[i], std::to_string(entry.Slot)) + " /* \"" +
-                CommentText(entry.VoiceName) + "\", " + CommentText(entry.FileName) + " */\n";
+                CommentText(entry.VoiceName) + "\", " + CommentText(entry.FileName) + " */" +
+                (entry.Placeholder ? " /* placeholder */" : "") + "\n";
     }
     text += "\n" + define(countName, std::to_string(names.size())) +
             " /* voices in the playlist */\n\n#endif /* " + guard + " */\n";

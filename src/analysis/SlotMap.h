@@ -26,6 +26,7 @@ struct SlotMapEntry {
     std::string PlayTime;
     std::uint32_t DataSize = 0;
     std::uint64_t Offset = 0; // of the sound data from the start of the work file
+    bool Placeholder = false; // the wave is a spoken placeholder, not a recording
 };
 
 struct SlotMap {
@@ -45,10 +46,12 @@ enum class SlotMapFormat { Csv, CHeader };
 
 constexpr std::string_view DefaultMacroPrefix = "VOICE_";
 
-// CSV (RFC 4180): a header row, one row per occupied slot, CR LF line ends.
+// CSV (RFC 4180): a header row, one row per occupied slot, CR LF line ends. The last column,
+// "placeholder", holds "yes" for a slot whose wave is a spoken placeholder.
 std::string SlotMapCsv(const SlotMap& map);
 // A C header: an include guard, one "#define <prefix><VOICE NAME> <slot>" per occupied slot with
-// names made unique, and "#define <prefix>COUNT <occupied slots>".
+// names made unique, and "#define <prefix>COUNT <occupied slots>". A placeholder's line ends in
+// the comment "/* placeholder */".
 std::string SlotMapHeader(const SlotMap& map, std::string_view prefix = DefaultMacroPrefix);
 std::string SlotMapText(const SlotMap& map, SlotMapFormat format,
                         std::string_view prefix = DefaultMacroPrefix);

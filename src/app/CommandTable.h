@@ -72,6 +72,8 @@ inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
     // Their captions follow the history: "Undo Del Bin Doors".
     {orlamo::CommandId::ActEdit_Undo, "ActEdit_Undo", "Edit", "Undo", "Ctrl+Z", -1},
     {orlamo::CommandId::ActEdit_Redo, "ActEdit_Redo", "Edit", "Redo", "Ctrl+Shift+Z|Ctrl+Y", -1},
+    {orlamo::CommandId::ActVoice_AddVoiceFromText, "ActVoice_AddVoiceFromText", "Voice",
+     "Add Voice from Text...", nullptr, -1},
 }};
 
 constexpr bool TableFollowsIds() {

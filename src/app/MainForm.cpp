@@ -12,6 +12,7 @@
 #include "app/WaveFolder.h"
 #include "app/WorkFileWindow.h"
 #include "formats/AtomicFile.h"
+#include "speech/SpokenPlaceholder.h"
 #include "views/BinVoiceModel.h"
 #include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
@@ -94,6 +95,12 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
                                                   Settings::PlayListFilePath)
                                           .toString())
                              : std::string();
+    };
+    // Add Voice from Text speaks with espeak-ng's default voice, at 16000 Hz 16-bit.
+    Session().SpeakPlaceholder = [](const std::string& text) {
+        const orlamo::SpokenWave wave = orlamo::SpeakPlaceholder(
+            text, orlamo::DefaultPlaceholderVoice, orlamo::DefaultPlaceholderRateIndex);
+        return orlamo::PlaceholderSpeech{wave.Ok, wave.Message, wave.Bytes};
     };
     setObjectName(QStringLiteral("TFormMain"));
     setWindowIcon(ImageList::ApplicationIcon());

@@ -235,6 +235,7 @@ public slots:
     void ActTool_StopPlayingExecute();
     void ActEdit_UndoExecute() { Session().Undo(); }
     void ActEdit_RedoExecute() { Session().Redo(); }
+    void ActVoice_AddVoiceFromTextExecute() { Session().AddVoiceFromText(); }
 
 signals:
     // A Delete key ran a command directly (its handler, without the enabling rule): the action's

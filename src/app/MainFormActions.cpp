@@ -37,7 +37,7 @@ constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
     &TFormMain::ActAbout_AboutExecute,         &TFormMain::ActPL_ExportSlotMapExecute,
     &TFormMain::ActPL_CheckPlayListExecute,    &TFormMain::ActPL_PlayFromHereExecute,
     &TFormMain::ActTool_StopPlayingExecute,    &TFormMain::ActEdit_UndoExecute,
-    &TFormMain::ActEdit_RedoExecute,
+    &TFormMain::ActEdit_RedoExecute,           &TFormMain::ActVoice_AddVoiceFromTextExecute,
 };
 
 bool IsActivationKey(int key) {

@@ -4,6 +4,7 @@
 #include "dialogs/AddBin_Form.h"
 #include "dialogs/AddPlayList_Form.h"
 #include "dialogs/AddVoiceSlice_Form.h"
+#include "dialogs/AddVoiceText_Form.h"
 #include "dialogs/ChangeName_Form.h"
 #include "dialogs/CheckPlayList_Form.h"
 #include "dialogs/CreateArchive_Form.h"
@@ -124,6 +125,17 @@ std::optional<orlamo::VoiceEntry> QtUserPort::AskVoice(const orlamo::VoiceEntry&
     return orlamo::VoiceEntry{
         AddVoiceSliceForm->LocationPath(), ToCore(AddVoiceSliceForm->VoiceName()),
         ToCore(AddVoiceSliceForm->Description()), AddVoiceSliceForm->LocationIsConvertedCopy()};
+}
+
+std::optional<orlamo::VoiceTextEntry> QtUserPort::AskVoiceText() {
+    if (!AddVoiceTextForm)
+        AddVoiceTextForm = new TForm_AddVoiceText(&Window);
+    AddVoiceTextForm->Clear();
+    if (Seam.ExecDialog(*AddVoiceTextForm) != QDialog::Accepted)
+        return std::nullopt;
+    return orlamo::VoiceTextEntry{ToCore(AddVoiceTextForm->VoiceText()),
+                                  ToCore(AddVoiceTextForm->VoiceName()),
+                                  ToCore(AddVoiceTextForm->Description())};
 }
 
 std::optional<std::string> QtUserPort::AskWaveFolder(const std::string& shown) {

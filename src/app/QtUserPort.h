@@ -11,6 +11,7 @@ class UiSeam;
 class TForm_AddBin;
 class TForm_AddPlayList;
 class TForm_AddVoiceSlice;
+class TForm_AddVoiceText;
 class TForm_ChangeName;
 class TForm_CheckPlayList;
 class TForm_CreateArchive;
@@ -40,6 +41,8 @@ public:
     TForm_MoveWaveTo* Form_MoveWaveTo() const { return MoveWaveToForm; }
     // Made at the first Check PlayList.
     TForm_CheckPlayList* Form_CheckPlayList() const { return CheckPlayListForm; }
+    // Made at the first Add Voice from Text.
+    TForm_AddVoiceText* Form_AddVoiceText() const { return AddVoiceTextForm; }
 
     int ShowMessage(const orlamo::BoxRequest& request) override;
     std::string ChooseFile(const orlamo::FileRequest& request) override;
@@ -49,6 +52,7 @@ public:
     std::optional<std::string> AskNewName(const std::string& current) override;
     std::optional<int> AskSlotNumber(std::optional<int> proposed) override;
     std::optional<orlamo::VoiceEntry> AskVoice(const orlamo::VoiceEntry& shown) override;
+    std::optional<orlamo::VoiceTextEntry> AskVoiceText() override;
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
     std::optional<int> ShowPlayListReport(const std::string& name,
                                           const orlamo::CompletenessReport& report) override;
@@ -65,6 +69,7 @@ private:
     TForm_ChangeName* ChangeNameForm = nullptr;
     TForm_AddPlayList* AddPlayListForm = nullptr;
     TForm_AddVoiceSlice* AddVoiceSliceForm = nullptr;
+    TForm_AddVoiceText* AddVoiceTextForm = nullptr;
     TForm_HelpAbout* HelpAboutForm = nullptr;
     TForm_SETWavePath* SETWavePathForm = nullptr;
     TForm_AddBin* AddBinForm = nullptr;

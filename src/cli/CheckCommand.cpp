@@ -18,7 +18,8 @@ namespace orlamo::cli {
 namespace {
 
 constexpr std::string_view CheckUsageStart =
-    "Usage: orlamo-cli check [--json] [SOUND OPTIONS] PLAYLIST.pla [ARCHIVE.arh]\n"
+    "Usage: orlamo-cli check [--json] [--no-placeholders] [SOUND OPTIONS] PLAYLIST.pla "
+    "[ARCHIVE.arh]\n"
     "\n"
     "Reports what would stop the playlist's compile: a wave file that is missing, refused or\n"
     "too large, or sound data too large together for a work file; and what deserves a look:\n"
@@ -27,6 +28,10 @@ constexpr std::string_view CheckUsageStart =
     "Neither file stores data sizes, so a wave changed since it was placed is seen by the\n"
     "editor only; with an archive, each slot's size is compared with the archive's voice of the\n"
     "same full path, both measured now.\n";
+    "A slot whose wave is a spoken placeholder (made by `say` or `build`) is listed as\n"
+    "deserving a look; --no-placeholders makes it stop a compile, for release builds.\n"
+    "\n"
+    "  --no-placeholders           a placeholder stops a compile (exit status 1)\n";
 constexpr std::string_view CheckUsageEnd =
     "\n"
     "Exit status: 0 nothing stops a compile, 1 something would (or a file cannot be read),\n"
@@ -106,6 +111,7 @@ void PrintText(std::ostream& out, const PlayList& list, const CompletenessReport
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::set<std::string> flags = AudioCheckFlags();
     flags.insert("--json");
+    flags.insert("--no-placeholders");
     const CommandLine line = ParseCommandLine(args, flags, AudioCheckValued());
     if (line.Help) {
         out << CheckUsageText();
@@ -131,7 +137,8 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         TakeSizesFromArchive(*list, *library);
     }
 
-    const CompletenessReport report = CheckPlayList(*list, library ? &*library : nullptr);
+    const CompletenessReport report =
+        CheckPlayList(*list, library ? &*library : nullptr, line.Has("--no-placeholders"));
     const AudioReport audio = ListenToPlayList(*list, audioOptions);
     if (line.Has("--json"))
         PrintJson(out, *list, report, audioOptions, audio);

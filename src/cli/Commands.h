@@ -29,5 +29,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std:
 int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int SayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace orlamo::cli

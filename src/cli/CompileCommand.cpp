@@ -7,7 +7,9 @@
 #include "cli/Commands.h"
 #include "cli/OwnInputs.h"
 #include "formats/Paths.h"
+#include "formats/PlaceholderMark.h"
 #include "formats/PlayListFile.h"
+#include "formats/SlotCheck.h"
 #include "formats/WorkFile.h"
 #include "model/Messages.h"
 #include "platform/Platform.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr std::string_view CompileUsage =
     "Usage: orlamo-cli compile PLAYLIST.pla -o OUT.wrk [--force] [--allow-large]\n"
+    "                          [--no-placeholders]\n"
     "\n"
     "Compiles a playlist into a work file: the header, the slot table up to the last occupied\n"
     "slot and the sound data of every occupied slot in slot order. Every wave is checked again\n"
@@ -30,13 +33,16 @@ constexpr std::string_view CompileUsage =
     "  -o OUT.wrk       the work file to write\n"
     "  --force          replace OUT.wrk when it exists\n"
     "  --allow-large    compile even when the sound data exceeds 1000000 bytes\n"
+    "  --no-placeholders  refuse a playlist that still holds a spoken placeholder (for\n"
+    "                   release builds)\n"
     "\n"
     "Exit status: 0 compiled, 1 refused or failed (nothing written), 2 usage error.\n";
 
 } // namespace
 
 int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLine line = ParseCommandLine(args, {"--force", "--allow-large"}, {"-o"});
+    const CommandLine line =
+        ParseCommandLine(args, {"--force", "--allow-large", "--no-placeholders"}, {"-o"});
     if (line.Help) {
         out << CompileUsage;
         return ExitOk;
@@ -81,6 +87,20 @@ int CompileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "orlamo-cli: the sound data totals " << list.TotalSize() << " bytes, more than "
             << WorkFileSizeLimit << "; add --allow-large to compile it anyway\n";
         return ExitRefused;
+    }
+
+    if (line.Has("--no-placeholders")) {
+        bool found = false;
+        for (int n = 1; n <= PlayListSlots; ++n)
+            if (!IsEmptySlot(list.Slot(n)) && IsPlaceholderWave(list.Slot(n).FullPath)) {
+                err << "orlamo-cli: " << SlotLabel(n, list.Slot(n))
+                    << ": a spoken placeholder, not a recording\n";
+                found = true;
+            }
+        if (found) {
+            err << "orlamo-cli: the playlist still holds placeholders; nothing was written\n";
+            return ExitRefused;
+        }
     }
 
     const CompileResult result = CompileWorkFile(output, list.AllSlots());

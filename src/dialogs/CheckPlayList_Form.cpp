@@ -135,6 +135,8 @@ QString TForm_CheckPlayList::KindCaption(orlamo::FindingKind kind) {
         return QStringLiteral("Not in library");
     case FindingKind::Gap:
         return QStringLiteral("Gap");
+    case FindingKind::Placeholder:
+        return QStringLiteral("Placeholder");
     }
     return QString::fromLatin1(orlamo::FindingKindName(kind));
 }

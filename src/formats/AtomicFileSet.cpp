@@ -115,6 +115,13 @@ std::string AtomicFileSet::Commit() {
     return {};
 }
 
+std::string AtomicFileSet::StagedPath(const std::string& target) const {
+    for (const StagedFile& file : Files)
+        if (file.Target == target)
+            return file.Staged;
+    return {};
+}
+
 void AtomicFileSet::Discard() {
     for (const StagedFile& file : Files)
         if (!file.Staged.empty())

@@ -38,6 +38,9 @@ public:
     void Discard();
 
     std::size_t Staged() const { return Files.size(); }
+    // Where the new contents of `target` (named as it was staged) wait until Commit(): a reader
+    // that needs a file of the set before it is in place reads it there. Empty when not staged.
+    std::string StagedPath(const std::string& target) const;
 
 private:
     struct StagedFile {

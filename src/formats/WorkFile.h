@@ -10,6 +10,8 @@
 
 namespace orlamo {
 
+class AtomicFile;
+
 constexpr std::uint16_t WorkFileConstant = 11;
 constexpr std::uint32_t WorkFileSizeLimit = 1000000; // above this the user is asked first
 constexpr std::uint32_t MaxVoiceDataSize = (1u << 28) - 1;
@@ -17,8 +19,8 @@ constexpr std::uint32_t MaxTotalDataSize = 0x7FFFFFFF;
 
 struct CompileResult {
     bool Ok = false;
-    std::string Message;          // why nothing was written
-    int EntryCount = 0;           // N
+    std::string Message; // why nothing was written
+    int EntryCount = 0;  // N
     int UsedSlots = 0;
     std::uint32_t TotalSize = 0;
     std::uint64_t FileSize = 0;
@@ -28,6 +30,11 @@ struct CompileResult {
 // size, lays out the table from those sizes, and writes the file through a temporary file.
 // Sets DataOffset of slots 1 to N. On failure nothing is written and an existing file is intact.
 CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots);
+// The same into `file`, open already, which the caller commits (alone or with a set of files);
+// `path` is the work file's own name, for the messages and for the check that no slot's wave is
+// the work file itself. Sets DataOffset only when every byte was written.
+CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
+                                  std::vector<WAVE_DPTR>& slots);
 
 // A work file read back and checked (orlamo-cli info / extract).
 struct WorkFileSlot {

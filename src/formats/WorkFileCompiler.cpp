@@ -80,6 +80,24 @@ struct FileCloser {
 } // namespace
 
 CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots) {
+    AtomicFile file(path);
+    if (!file.Open())
+        return Refusal(UnableToWriteMessage(path));
+    std::vector<std::uint32_t> offsets;
+    for (const WAVE_DPTR& slot : slots)
+        offsets.push_back(slot.DataOffset);
+    CompileResult result = CompileWorkFileInto(file, path, slots);
+    if (result.Ok && !file.Commit()) {
+        // Nothing was written: the slots keep the offsets they had.
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            slots[k].DataOffset = offsets[k];
+        return Refusal(UnableToWriteMessage(path));
+    }
+    return result;
+}
+
+CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
+                                  std::vector<WAVE_DPTR>& slots) {
     std::vector<PlannedVoice> planned;
     std::uint64_t total = 0;
     if (std::string problem = PlanVoices(path, slots, planned, total); !problem.empty())
@@ -112,8 +130,7 @@ CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& s
         AppendLe32(head, voice ? offsets[static_cast<std::size_t>(k - 1)] : 0);
     }
 
-    AtomicFile file(path);
-    if (!file.Open() || !file.Write(head))
+    if (!file.Write(head))
         return Refusal(UnableToWriteMessage(path));
     for (const auto& voice : planned) {
         std::unique_ptr<std::FILE, FileCloser> wave(platform::OpenStream(voice.Path, "rb"));
@@ -128,9 +145,6 @@ CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& s
                 std::to_string(copied.BytesWritten) + " of " + std::to_string(voice.DataSize) +
                 " bytes); the work file was not written");
     }
-    if (!file.Commit())
-        return Refusal(UnableToWriteMessage(path));
-
     for (int k = 1; k <= entries; ++k)
         slots[static_cast<std::size_t>(k - 1)].DataOffset =
             offsets[static_cast<std::size_t>(k - 1)];

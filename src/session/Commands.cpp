@@ -33,6 +33,7 @@ bool CommandEnabled(CommandId id, const CommandState& s) {
     case CommandId::ActPL_CheckPlayList:
         return playListOpen;
     case CommandId::ActVoice_AddVoice:
+    case CommandId::ActVoice_AddVoiceFromText:
         return s.BinViewActive;
     case CommandId::ActVoice_EditVoice:
     case CommandId::ActVoice_DelVoice:

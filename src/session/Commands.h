@@ -38,6 +38,7 @@ enum class CommandId {
     ActTool_StopPlaying,
     ActEdit_Undo,
     ActEdit_Redo,
+    ActVoice_AddVoiceFromText,
     Count
 };
 

@@ -17,6 +17,7 @@
 #include "session/Commands.h"
 #include "session/EditHistory.h"
 #include "session/FileSystem.h"
+#include "session/PromptListBuild.h"
 #include "session/SessionView.h"
 #include "session/UserPort.h"
 
@@ -123,6 +124,12 @@ public:
 
     // ---- Voice commands (SessionVoices.cpp) -----------------------------------------------------
     void AddVoice();
+    // Speaks the words asked for into a placeholder wave in the wave folder and appends its voice
+    // to the selected bin, as Add Voice appends a recording.
+    void AddVoiceFromText();
+    // What speaks a placeholder (the window hands the speech library's); unset, Add Voice from
+    // Text says that it cannot speak.
+    SpeakFunction SpeakPlaceholder;
     void EditVoice();
     void DelVoice();
     void PlayWave();

@@ -47,6 +47,8 @@ void EditorSession::ElTree_PlayListClick() {
     }
     if (!List)
         return;
+    // Every row is shown afresh: a placeholder may have been recorded over since it was shown.
+    View.SlotsChanged(0);
     SetHeaderText("Play List Name = " + List->Name);
     ShowTotals(List->UsedSlotCount(), List->KilobyteTotal());
 }

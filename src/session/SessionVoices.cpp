@@ -3,26 +3,12 @@
 #include "session/EditorSession.h"
 
 #include "formats/AtomicCopy.h"
+#include "formats/AtomicFile.h"
 #include "model/BinRows.h"
+#include "session/BinVoice.h"
 #include "session/FileSystem.h"
 
 namespace orlamo {
-
-namespace {
-// A name given for the copy must stay a file inside the wave folder, on one line of the archive.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\n\r\0", 5)) == std::string::npos;
-}
-
-std::string RefusalText(const WaveInspection& inspection) {
-    return inspection.Message + "\n\n" + SupportedFormatText();
-}
-
-LastWave Measurements(const WaveInspection& inspection) {
-    return LastWave{inspection.DataSize, inspection.PlayTime, WaveFormatCode(inspection.RateIndex)};
-}
-} // namespace
 
 // ---- Add Voice ----------------------------------------------------------------------------------
 
@@ -45,7 +31,7 @@ void EditorSession::AddVoice() {
     std::string name = files::FileNamePart(source);
     const WaveInspection inspection = InspectWaveFile(source);
     if (!inspection.Accepted()) {
-        ShowErrorText(RefusalText(inspection));
+        ShowErrorText(WaveRefusalText(inspection));
         return;
     }
     // A bin holds a file name once; a picked file was checked already, a typed one was not.
@@ -97,7 +83,7 @@ void EditorSession::AddVoice() {
                 copy = false;
                 const WaveInspection existing = InspectWaveFile(destination);
                 if (!existing.Accepted()) {
-                    ShowErrorText(destination + ": " + RefusalText(existing));
+                    ShowErrorText(destination + ": " + WaveRefusalText(existing));
                     return;
                 }
                 measured = Measurements(existing);
@@ -113,16 +99,67 @@ void EditorSession::AddVoice() {
         return;
     }
 
-    WAVE_DPTR voice;
-    voice.FileName = name;
-    voice.VoiceName = entry->VoiceName;
-    voice.Descripition = entry->Descripition;
-    voice.FullPath = destination;
-    voice.DataSize = measured.LastWaveSize;
-    voice.PlayTime = measured.LastWaveTime;
-    voice.FormatCode = measured.LastWaveFormat;
-    voice.InPlayList = 0;
-    EditAppendVoice(bin, std::move(voice));
+    EditAppendVoice(
+        bin, NewBinVoice(name, entry->VoiceName, entry->Descripition, destination, measured));
+    ElTvProjectClick();
+}
+
+void EditorSession::AddVoiceFromText() {
+    if (!BinActive || SelectedBin() < 0)
+        return;
+    const std::optional<VoiceTextEntry> answer = Port.AskVoiceText();
+    if (!answer)
+        return;
+    const text::Encoding encoding = ArchiveEncoding();
+    const std::optional<std::string> voiceName = EnteredText(answer->VoiceName, {}, encoding);
+    if (!voiceName)
+        return;
+    const std::optional<std::string> description = EnteredText(answer->Descripition, {}, encoding);
+    if (!description)
+        return;
+    const int bin = SelectedBin();
+    if (bin < 0)
+        return;
+    if (answer->Text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ShowWarning("There are no words to speak.");
+        return;
+    }
+    if (!SpeakPlaceholder) {
+        ShowErrorText("Spoken placeholders are not available.");
+        return;
+    }
+    const PlaceholderSpeech speech = SpeakPlaceholder(answer->Text);
+    if (!speech.Ok) {
+        ShowErrorText("The words cannot be spoken: " + speech.Message);
+        return;
+    }
+    const WaveInspection inspection = InspectWaveBytes(
+        reinterpret_cast<const unsigned char*>(speech.Bytes.data()), speech.Bytes.size());
+    if (!inspection.Accepted()) {
+        ShowErrorText(WaveRefusalText(inspection));
+        return;
+    }
+
+    // A placeholder never replaces a file: it takes the first free name in the wave folder and
+    // the bin.
+    const std::string stem = PlaceholderFileName(voiceName->empty() ? answer->Text : *voiceName);
+    const std::string base = stem.substr(0, stem.size() - 4);
+    std::string name = stem;
+    for (int n = 2;
+         Lib.BinHasFileName(bin, name) || files::Exists(files::JoinPath(WaveFolderPath, name)); ++n)
+        name = base + "-" + std::to_string(n) + ".wav";
+    const std::string destination = files::JoinPath(WaveFolderPath, name);
+    if (!files::IsFolder(WaveFolderPath) && !files::MakeFolder(WaveFolderPath)) {
+        ShowErrorText(UnableToWriteMessage(destination) + ": the wave folder cannot be made.");
+        return;
+    }
+    if (std::string problem = WriteFileAtomically(destination, speech.Bytes); !problem.empty()) {
+        ShowErrorText(problem);
+        return;
+    }
+    const LastWave measured = Measurements(inspection);
+    SetLastWave(measured);
+    EditAppendVoice(bin, NewBinVoice(name, *voiceName, *description, destination, measured));
     ElTvProjectClick();
 }
 

@@ -41,6 +41,13 @@ struct VoiceEntry {
     bool ConvertedCopy = false;
 };
 
+// What Add Voice from Text asks: the words a placeholder speaks, the voice's name and description.
+struct VoiceTextEntry {
+    std::string Text;
+    std::string VoiceName;
+    std::string Descripition;
+};
+
 class UserPort {
 public:
     virtual ~UserPort() = default;
@@ -59,6 +66,8 @@ public:
     virtual std::optional<int> AskSlotNumber(std::optional<int> proposed) = 0;
     // The add-voice dialog showing `shown` (all empty for Add Voice).
     virtual std::optional<VoiceEntry> AskVoice(const VoiceEntry& shown) = 0;
+    // The dialog of Add Voice from Text, started empty; its words are not blank on OK.
+    virtual std::optional<VoiceTextEntry> AskVoiceText() = 0;
     // The wave-path dialog showing `shown`; an existing folder on OK.
     virtual std::optional<std::string> AskWaveFolder(const std::string& shown) = 0;
 

@@ -22,6 +22,7 @@ void BinVoiceModel::ShowBin(int binPosition, std::vector<bool> markers) {
                : 0;
     Markers = std::move(markers);
     Markers.resize(static_cast<std::size_t>(Rows), false);
+    Placeholders.Reset(Rows);
     endResetModel();
 }
 
@@ -30,6 +31,7 @@ void BinVoiceModel::Clear() {
     BinPosition = -1;
     Rows = 0;
     Markers.clear();
+    Placeholders.Reset(0);
     endResetModel();
 }
 
@@ -83,6 +85,17 @@ QVariant BinVoiceModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
         }
+    }
+    if (index.column() == ColName && (role == Qt::DecorationRole || role == Qt::ToolTipRole ||
+                                      role == Qt::AccessibleDescriptionRole)) {
+        // A placeholder's name carries the mark and the words it speaks; any other name shows
+        // its whole text in the tooltip as the other cells do.
+        const std::optional<std::string>& words = Placeholders.WordsAt(row, voice->FullPath);
+        if (words)
+            return role == Qt::DecorationRole ? QVariant(PlaceholderIcon())
+                                              : QVariant(PlaceholderToolTip(*words));
+        if (role != Qt::ToolTipRole)
+            return {};
     }
     if (role == Qt::ToolTipRole && index.column() != ColIndex)
         return CellToolTip(index.column(), *voice);

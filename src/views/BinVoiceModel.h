@@ -2,9 +2,11 @@
 // The bin view's rows: the voices of one bin of the library, in voice-list order, read from the
 // library itself. The window shows a bin with ShowBin() and empties the view with Clear(); the
 // in-playlist markers are computed by the session's refresh and handed in. Marked() says which
-// rows show the marker; the others show a blank picture of the same size.
+// rows show the marker; the others show a blank picture of the same size. A voice whose wave is
+// a spoken placeholder shows the placeholder picture by its name.
 
 #include "model/Library.h"
+#include "views/ListViewColumns.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -42,4 +44,5 @@ private:
     int BinPosition = -1;
     int Rows = 0;
     std::vector<bool> Markers;
+    mutable orlamo::views::PlaceholderCache Placeholders;
 };

@@ -5,10 +5,13 @@
 #include "views/CoreText.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orlamo {
 struct WAVE_DPTR;
@@ -25,6 +28,24 @@ int ColumnWidth(int column);
 
 // Rows 0, 2, 4 ... are white, rows 1, 3, 5 ... light grey, whatever their content or selection.
 QColor RowBackground(int row);
+
+// The picture a voice's name carries in both views while its wave is a spoken placeholder.
+QIcon PlaceholderIcon();
+// Its tooltip: "A spoken placeholder, not a recording yet: "WORDS"".
+QString PlaceholderToolTip(const std::string& words);
+
+// Whether each row's wave is a spoken placeholder (and its words), read when a row is first shown
+// and kept until the rows change: the views ask only for the rows on screen, so a bin of many
+// voices does not read every wave at once.
+class PlaceholderCache {
+public:
+    void Reset(int rows);
+    void Forget(int row);
+    const std::optional<std::string>& WordsAt(int row, const std::string& path);
+
+private:
+    std::vector<std::optional<std::optional<std::string>>> Known;
+};
 
 // A voice's size in whole kilobytes of 1000 bytes, rounded down.
 inline std::int64_t Kilobytes(std::uint32_t bytes) {

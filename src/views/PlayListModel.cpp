@@ -10,12 +10,14 @@ PlayListModel::PlayListModel(const std::optional<orlamo::PlayList>& playList, QO
 void PlayListModel::FillRows() {
     beginResetModel();
     Rows = PlayList ? static_cast<int>(PlayList->AllSlots().size()) : 0;
+    Placeholders.Reset(Rows);
     endResetModel();
 }
 
 void PlayListModel::Clear() {
     beginResetModel();
     Rows = 0;
+    Placeholders.Reset(0);
     endResetModel();
 }
 
@@ -30,11 +32,13 @@ const orlamo::WAVE_DPTR* PlayListModel::SlotAt(int row) const {
 
 void PlayListModel::SlotChanged(int slotNumber) {
     const int row = slotNumber - 1;
+    Placeholders.Forget(row);
     if (row >= 0 && row < Rows)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void PlayListModel::SlotsChanged() {
+    Placeholders.Reset(Rows);
     if (Rows > 0)
         emit dataChanged(index(0, 0), index(Rows - 1, ColumnCount - 1));
 }
@@ -53,9 +57,20 @@ QVariant PlayListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (role == Qt::BackgroundRole)
         return RowBackground(row);
-    if (role == Qt::ToolTipRole) {
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole ||
+        role == Qt::AccessibleDescriptionRole) {
         const orlamo::WAVE_DPTR* slot = SlotAt(row);
         if (!slot || orlamo::IsEmptySlot(*slot) || index.column() == ColIndex)
+            return {};
+        // A placeholder's name carries the mark and the words it speaks; any other cell shows
+        // its whole text in the tooltip.
+        if (index.column() == ColName) {
+            const std::optional<std::string>& words = Placeholders.WordsAt(row, slot->FullPath);
+            if (words)
+                return role == Qt::DecorationRole ? QVariant(PlaceholderIcon())
+                                                  : QVariant(PlaceholderToolTip(*words));
+        }
+        if (role != Qt::ToolTipRole)
             return {};
         return CellToolTip(index.column(), *slot);
     }

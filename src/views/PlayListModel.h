@@ -2,9 +2,11 @@
 // The playlist view's rows: one per slot of the open playlist, read from the playlist itself, so
 // a row always shows its slot as it is. FillRows() makes the rows follow the playlist (245 rows, or
 // none without one), Clear() takes them out; changed slots are told with SlotChanged() or
-// SlotsChanged().
+// SlotsChanged(). A slot whose wave is a spoken placeholder shows the placeholder picture by its
+// name.
 
 #include "model/PlayList.h"
+#include "views/ListViewColumns.h"
 
 #include <QAbstractTableModel>
 #include <optional>
@@ -34,4 +36,5 @@ public:
 private:
     const std::optional<orlamo::PlayList>& PlayList;
     int Rows = 0;
+    mutable orlamo::views::PlaceholderCache Placeholders;
 };

@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(AllTargets, FuzzRegressions,
                                            FuzzTarget{"ini", orlamo::fuzz::CheckIniInput},
                                            FuzzTarget{"archive", orlamo::fuzz::CheckArchiveInput},
                                            FuzzTarget{"playlist", orlamo::fuzz::CheckPlayListInput},
-                                           FuzzTarget{"workfile",
-                                                      orlamo::fuzz::CheckWorkFileInput}),
+                                           FuzzTarget{"workfile", orlamo::fuzz::CheckWorkFileInput},
+                                           FuzzTarget{"manifest",
+                                                      orlamo::fuzz::CheckManifestInput}),
                          [](const auto& instance) { return std::string(instance.param.Name); });
 
 #if ORLAMO_WITH_SOUND

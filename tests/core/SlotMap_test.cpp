@@ -63,11 +63,12 @@ TEST(SlotMap, OffsetsAreTheOnesTheCompiledWorkFileHolds) {
     const CliRun run = RunCli({"slotmap", playlist});
     ASSERT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "slot,voice_name,file_name,bin,rate,bits,play_time,data_size,offset\r\n"
-                       "1,Door open,one.wav,,8000,8,0.20,1601,1612\r\n"
-                       "4,\"Door, closed\",four.wav,,8000,16,0.02,320,3213\r\n"
-                       "5,\"Lift \"\"up\"\"\",five.wav,,22050,16,0.10,4410,3533\r\n"
-                       "200,Last,last.wav,,48000,16,0.10,9600,7943\r\n");
+    EXPECT_EQ(run.Out,
+              "slot,voice_name,file_name,bin,rate,bits,play_time,data_size,offset,placeholder\r\n"
+              "1,Door open,one.wav,,8000,8,0.20,1601,1612,\r\n"
+              "4,\"Door, closed\",four.wav,,8000,16,0.02,320,3213,\r\n"
+              "5,\"Lift \"\"up\"\"\",five.wav,,22050,16,0.10,4410,3533,\r\n"
+              "200,Last,last.wav,,48000,16,0.10,9600,7943,\r\n");
 }
 
 TEST(SlotMap, CsvQuotesOnlyWhatNeedsItAndDisarmsFormulas) {
@@ -153,7 +154,7 @@ TEST(SlotMap, CommandNamesBinsFromAnArchiveAndWritesFiles) {
     fs::remove(dir / "wave/five.wav");
     run = RunCli({"slotmap", dir / "four.pla"});
     EXPECT_EQ(run.Exit, 0);
-    EXPECT_TRUE(Contains(run.Out, "\r\n5,\"Lift \"\"up\"\"\",five.wav,,,,,0,3533\r\n")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "\r\n5,\"Lift \"\"up\"\"\",five.wav,,,,,0,3533,\r\n")) << run.Out;
     EXPECT_TRUE(Contains(run.Err, "slot 5 (")) << run.Err;
 
     const struct {

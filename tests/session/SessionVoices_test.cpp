@@ -1,6 +1,7 @@
 // The voice commands over the session: Add Voice's copy into the wave folder and its questions,
 // Edit Voice and Del Voice on a bin and on the playlist, Play Wave, Set Wave Path.
 
+#include "formats/PlaceholderMark.h"
 #include "formats/PlayListFile.h"
 #include "session/FileSystem.h"
 #include "support/SessionWorld.h"
@@ -330,5 +331,85 @@ TEST(VoiceSession, SetWavePath) {
         EXPECT_TRUE(world.Session.ArchiveModified());
         // Voices already there keep their files.
         EXPECT_EQ(Doors(world)[0].FullPath, files::JoinPath(world.WaveFolder(), "open.wav"));
+    }
+}
+
+// ---- Add Voice from Text ------------------------------------------------------------------------
+
+namespace {
+// Speech as the window hands it: a marked 16000 Hz wave of one sample per character.
+PlaceholderSpeech FakeSpeech(const std::string& text) {
+    return {true, {}, PlaceholderWaveBytes(16000, 16, std::string(text.size() * 2, '\1'), text)};
+}
+} // namespace
+
+TEST(VoiceSession, AddVoiceFromTextSpeaksAPlaceholderIntoTheWaveFolder) {
+    SessionWorld world;
+    Station(world);
+    world.Session.SpeakPlaceholder = FakeSpeech;
+    // A placeholder of that name lies in the wave folder already (another archive's): it stays.
+    WriteBytes(files::JoinPath(world.WaveFolder(), "placeholder-mind-the-step.wav"), "other");
+    world.Port.VoiceTexts.push_back(
+        VoiceTextEntry{"Please mind the step", "Mind the step", "Edge"});
+    world.Session.AddVoiceFromText();
+
+    ASSERT_EQ(Doors(world).size(), 3u);
+    const WAVE_DPTR& voice = Doors(world).back();
+    EXPECT_EQ(voice.FileName, "placeholder-mind-the-step-2.wav");
+    EXPECT_EQ(voice.VoiceName, "Mind the step");
+    EXPECT_EQ(voice.Descripition, "Edge");
+    EXPECT_EQ(voice.DataSize, 40u);
+    EXPECT_EQ(voice.FormatCode, 0x40000000u);
+    EXPECT_EQ(PlaceholderText(voice.FullPath), std::optional<std::string>("Please mind the step"));
+    EXPECT_EQ(ReadBytes(files::JoinPath(world.WaveFolder(), "placeholder-mind-the-step.wav")),
+              "other");
+    EXPECT_TRUE(world.Session.ArchiveModified());
+    EXPECT_EQ(world.Session.Pane().TotalWaveText, "Total Wave = 3");
+    EXPECT_EQ(world.Session.UndoText(), "Undo Add Voice placeholder-mind-the-step-2.wav");
+    world.Session.Undo();
+    EXPECT_EQ(Doors(world).size(), 2u);
+    EXPECT_TRUE(world.Port.Unscripted.empty());
+}
+
+TEST(VoiceSession, AddVoiceFromTextAddsNothingWhenItCannotSpeak) {
+    struct Case {
+        const char* Label;
+        std::optional<VoiceTextEntry> Answer;
+        SpeakFunction Speak;
+        std::string Box; // the start of the box shown, "" for none
+    };
+    const SpeakFunction failing = [](const std::string&) {
+        return PlaceholderSpeech{false, "espeak-ng has no voice \"xx\"", {}};
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, FakeSpeech, ""},
+        {"no words", VoiceTextEntry{"  ", "Blank", ""}, FakeSpeech, "There are no words"},
+        {"no speech", VoiceTextEntry{"Hello", "Hello", ""}, nullptr,
+         "Spoken placeholders are not available"},
+        {"speech fails", VoiceTextEntry{"Hello", "Hello", ""}, failing,
+         "The words cannot be spoken: espeak-ng has no voice"},
+        {"a name Windows-1252 cannot hold", VoiceTextEntry{"Hello", "\xE2\x86\x92", ""}, FakeSpeech,
+         "*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        SessionWorld world;
+        Station(world);
+        world.Session.SpeakPlaceholder = c.Speak;
+        world.Port.VoiceTexts.push_back(c.Answer);
+        world.Session.AddVoiceFromText();
+        EXPECT_EQ(Doors(world).size(), 2u);
+        EXPECT_FALSE(world.Session.ArchiveModified());
+        for (const auto& entry : std::filesystem::directory_iterator(world.WaveFolder()))
+            EXPECT_EQ(entry.path().filename().string().rfind("placeholder", 0), std::string::npos)
+                << entry.path();
+        const std::vector<std::string> boxes = world.Port.MessageTexts();
+        if (std::string(c.Box).empty())
+            EXPECT_TRUE(boxes.empty());
+        else if (c.Box != "*")
+            EXPECT_TRUE(boxes.size() == 1 && boxes.front().rfind(c.Box, 0) == 0)
+                << (boxes.empty() ? "" : boxes.front());
+        else
+            EXPECT_EQ(boxes.size(), 1u);
     }
 }

@@ -27,7 +27,7 @@ bool ScriptedPort::ScriptUsedUp() const {
         filesUsed = filesUsed && queue.empty();
     return filesUsed && ExpectedBoxes.empty() && ArchiveNames.empty() && BinNames.empty() &&
            PlayListNames.empty() && NewNames.empty() && WaveFolders.empty() &&
-           SlotNumbers.empty() && Voices.empty();
+           SlotNumbers.empty() && Voices.empty() && VoiceTexts.empty();
 }
 
 int ScriptedPort::ShowMessage(const BoxRequest& request) {
@@ -97,6 +97,10 @@ std::optional<int> ScriptedPort::AskSlotNumber(std::optional<int> proposed) {
 std::optional<VoiceEntry> ScriptedPort::AskVoice(const VoiceEntry& shown) {
     VoicesShown.push_back(shown);
     return Next(Voices, "voice");
+}
+
+std::optional<VoiceTextEntry> ScriptedPort::AskVoiceText() {
+    return Next(VoiceTexts, "voice text");
 }
 
 std::optional<std::string> ScriptedPort::AskWaveFolder(const std::string& shown) {

@@ -29,6 +29,7 @@ public:
         WaveFolders;
     std::deque<std::optional<int>> SlotNumbers;
     std::deque<std::optional<VoiceEntry>> Voices;
+    std::deque<std::optional<VoiceTextEntry>> VoiceTexts;
 
     std::vector<BoxRequest> Messages;       // every box shown, in order
     std::vector<FileRequest> FileRequests;  // every chooser shown
@@ -54,6 +55,7 @@ public:
     std::optional<std::string> AskNewName(const std::string& current) override;
     std::optional<int> AskSlotNumber(std::optional<int> proposed) override;
     std::optional<VoiceEntry> AskVoice(const VoiceEntry& shown) override;
+    std::optional<VoiceTextEntry> AskVoiceText() override;
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
     std::optional<int> ShowPlayListReport(const std::string& name,
                                           const CompletenessReport& report) override;
