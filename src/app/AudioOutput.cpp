@@ -109,3 +109,7 @@ void QtAudioOutput::Stop() {
         Buffer = nullptr;
     }
 }
+
+qint64 QtAudioOutput::PlayedMicroseconds() const {
+    return Sink ? Sink->processedUSecs() : -1;
+}

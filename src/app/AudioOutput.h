@@ -25,6 +25,8 @@ public:
     // Stops at once; no Finished follows for the sound stopped.
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
+    // How much of the sound last started has played, in microseconds; -1 when not known.
+    virtual qint64 PlayedMicroseconds() const { return -1; }
 
 signals:
     // The sound last started has played to its end (or the device gave up on it part way).
@@ -44,6 +46,7 @@ public:
     QString Play(const QByteArray& bytes, const QAudioFormat& format) override;
     void Stop() override;
     bool IsPlaying() const override { return Sink != nullptr; }
+    qint64 PlayedMicroseconds() const override;
 
 private:
     void SinkStateChanged();

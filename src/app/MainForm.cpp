@@ -9,6 +9,7 @@
 #include "app/QtUserPort.h"
 #include "app/Settings.h"
 #include "app/SlotPlayer.h"
+#include "app/SoundCheckSettings.h"
 #include "app/WaveFolder.h"
 #include "app/WorkFileWindow.h"
 #include "formats/AtomicFile.h"
@@ -17,6 +18,7 @@
 #include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
 #include "views/PlayListModel.h"
+#include "views/WaveformStrip.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -109,6 +111,8 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
     BuildActions();
     BuildMenus();
     ConnectPanes();
+    ConnectWaveform();
+    ConnectSoundChecks();
     connect(Player.get(), &SlotPlayer::StateChanged, this, [this] { UpdateActions(); });
     SetAudioOutput(std::make_unique<QtAudioOutput>());
     PlaceWindow(QRect(DesignedPosition, DesignedSize));
@@ -199,6 +203,7 @@ void TFormMain::BuildWidgets() {
     ListViews->addWidget(LView_Archive);
     ListViews->addWidget(LView_PL);
     rightLayout->addWidget(ListViews, 1);
+    rightLayout->addWidget(BuildWaveform(rightPane));
 
     splitter->addWidget(leftPane);
     splitter->addWidget(rightPane);
@@ -348,6 +353,7 @@ void TFormMain::ActAbout_AboutExecute() {
 void TFormMain::LoadSettings() {
     SettingsStore = Settings::Open();
     RecentList.Read(*SettingsStore);
+    Session().SetAudioChecks(Settings::ReadSoundChecks(*SettingsStore));
     // A first run has no "Data": no archive to reopen, the designed placement.
     if (!Settings::DataExists(*SettingsStore))
         return;

@@ -36,6 +36,7 @@ class PlayListModel;
 class QtUserPort;
 class SlotPlayer;
 class TFormWorkFile;
+class WaveformStrip;
 struct MenuInfo;
 
 // Which of the two list views an operation addresses.
@@ -170,6 +171,8 @@ public:
     QList<QLabel*> stbBottomPanels; // panels 0 to 3
     QLabel* StatusMessage = nullptr;
     CapacityGauge* CapacityMeter = nullptr;
+    // Under the two list views: the wave of the selected voice or slot.
+    WaveformStrip* Waveform = nullptr;
     // The actions, at the index of their CommandId.
     QList<QAction*> CommandActions;
     QAction* Action(orlamo::CommandId id) const;
@@ -265,6 +268,14 @@ private:
     // Notes the open archive and playlist in Recent Files.
     void NoteRecentFiles();
     void ShowCapacity();
+    // The waveform strip (MainFormWaveform.cpp): made under the list views, follows the selection
+    // and the pane, and shows how far a preview of its wave has played.
+    WaveformStrip* BuildWaveform(QWidget* parent);
+    void ConnectWaveform();
+    void UpdateWaveform();
+    void UpdateWaveformCursor();
+    // The sound checks of Check PlayList: measured by the core, thresholds kept in the settings.
+    void ConnectSoundChecks();
 
     std::unique_ptr<UiSeam> SeamPtr;
     std::unique_ptr<SlotPlayer> Player;
@@ -279,6 +290,7 @@ private:
     bool SettingsFailureReported = false;
     RecentFiles RecentList;
     QTimer* StatusMessageTimer = nullptr;
+    QTimer* WaveformCursorTimer = nullptr;
     static constexpr int StatusMessageMilliseconds = 15000;
 
     // Mouse clicks on the trees: a selection that changes during a press is refreshed once, when

@@ -146,14 +146,19 @@ std::optional<std::string> QtUserPort::AskWaveFolder(const std::string& shown) {
     return SETWavePathForm->FolderPath();
 }
 
-std::optional<int> QtUserPort::ShowPlayListReport(const std::string& name,
-                                                  const orlamo::CompletenessReport& report) {
+orlamo::PlayListReportAnswer QtUserPort::ShowPlayListReport(const orlamo::PlayListReport& report) {
     if (!CheckPlayListForm)
         CheckPlayListForm = new TForm_CheckPlayList(&Window);
-    CheckPlayListForm->ShowReport(FromCore(name), report);
+    CheckPlayListForm->ShowReport(FromCore(report.Name), report.Completeness, report.Audio);
+    CheckPlayListForm->SetAudioSettings(report.AudioSettings);
+    orlamo::PlayListReportAnswer answer;
     if (Seam.ExecDialog(*CheckPlayListForm) != QDialog::Accepted)
-        return std::nullopt;
-    return CheckPlayListForm->ChosenSlot();
+        return answer;
+    if (CheckPlayListForm->CheckAgainAsked())
+        answer.CheckAgainWith = CheckPlayListForm->AudioSettings();
+    else
+        answer.ShowSlot = CheckPlayListForm->ChosenSlot();
+    return answer;
 }
 
 void QtUserPort::ShowAbout() {

@@ -54,8 +54,7 @@ public:
     std::optional<orlamo::VoiceEntry> AskVoice(const orlamo::VoiceEntry& shown) override;
     std::optional<orlamo::VoiceTextEntry> AskVoiceText() override;
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
-    std::optional<int> ShowPlayListReport(const std::string& name,
-                                          const orlamo::CompletenessReport& report) override;
+    orlamo::PlayListReportAnswer ShowPlayListReport(const orlamo::PlayListReport& report) override;
     void ShowAbout() override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;

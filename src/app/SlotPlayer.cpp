@@ -5,6 +5,7 @@
 #include "model/Messages.h"
 #include "views/CoreText.h"
 
+#include <algorithm>
 #include <exception>
 
 SlotPlayer::SlotPlayer(UiSeam& seam, QWidget* parent,
@@ -34,6 +35,19 @@ void SlotPlayer::SetOutput(std::unique_ptr<AudioOutput> output) {
 
 bool SlotPlayer::Playing() const {
     return (Audio && Audio->IsPlaying()) || !WaitingSlots.isEmpty();
+}
+
+int SlotPlayer::PlayingSlot() const {
+    return Audio && Audio->IsPlaying() ? CurrentSlot : 0;
+}
+
+std::optional<double> SlotPlayer::PlayedFraction() const {
+    if (PlayingSlot() == 0 || CurrentMicroseconds <= 0)
+        return std::nullopt;
+    const qint64 played = Audio->PlayedMicroseconds();
+    if (played < 0)
+        return std::nullopt;
+    return std::min(1.0, static_cast<double>(played) / CurrentMicroseconds);
 }
 
 bool SlotPlayer::Play(const std::vector<int>& slotNumbers) {
@@ -67,7 +81,11 @@ bool SlotPlayer::PlayNext() {
                                static_cast<qsizetype>(preview.Bytes.size()));
         const QString error =
             Audio->Play(bytes, SlotAudioFormat(static_cast<int>(preview.SampleRate), preview.Bits));
+        CurrentSlot = number;
+        CurrentMicroseconds = static_cast<double>(preview.Bytes.size()) * 8e6 /
+                              (static_cast<double>(preview.SampleRate) * preview.Bits);
         if (!error.isEmpty()) {
+            CurrentSlot = 0;
             WaitingSlots.clear();
             ShowError(QStringLiteral("Slot %1 cannot be played: %2.").arg(number).arg(error));
             return false;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -31,6 +32,10 @@ public:
     void Stop();
     // A preview is playing or waiting for its turn.
     bool Playing() const;
+    // The slot whose sound plays now, 0 when none.
+    int PlayingSlot() const;
+    // How far the sound of PlayingSlot() has played, 0 to 1; nullopt when not known.
+    std::optional<double> PlayedFraction() const;
 
 signals:
     // Playing() may have changed.
@@ -45,4 +50,6 @@ private:
     std::function<const orlamo::PlayList*()> CurrentPlayList;
     std::unique_ptr<AudioOutput> Audio;
     QList<int> WaitingSlots;
+    int CurrentSlot = 0;
+    double CurrentMicroseconds = 0; // the length of the sound of CurrentSlot
 };

@@ -53,19 +53,6 @@ const char* AudioFindingKindName(AudioFindingKind kind) {
     return "unknown";
 }
 
-std::string CheckAudioCheckSettings(const AudioCheckSettings& settings) {
-    if (!std::isfinite(settings.LoudnessSpreadLu) || settings.LoudnessSpreadLu <= 0 ||
-        settings.LoudnessSpreadLu > 100)
-        return "the loudness spread must be above 0 and at most 100 LU";
-    if (!std::isfinite(settings.SilenceLimitMs) || settings.SilenceLimitMs < 0 ||
-        settings.SilenceLimitMs > 3600000)
-        return "the silence length must lie between 0 and 3600000 ms";
-    const double threshold = settings.Analysis.SilenceThresholdDbfs;
-    if (!std::isfinite(threshold) || threshold < -120 || threshold > -1)
-        return "the silence threshold must lie between -120 and -1 dBFS";
-    return {};
-}
-
 AudioReport CheckPlayListAudio(const PlayList& list, const AudioCheckSettings& settings) {
     AudioReport report;
     std::map<std::string, WaveAnalysis> measured; // each wave file once

@@ -6,6 +6,7 @@
 #include "convert/WaveAnalysis.h"
 #include "model/PlayList.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,8 +24,20 @@ struct AudioCheckSettings {
     AnalysisSettings Analysis; // the silence threshold among them
 };
 
-// Empty when the settings can be used, else what is wrong with them.
-std::string CheckAudioCheckSettings(const AudioCheckSettings& settings);
+// Empty when the settings can be used, else what is wrong with them. Inline, so that the editing
+// session, which does not link the sound libraries, can judge thresholds too.
+inline std::string CheckAudioCheckSettings(const AudioCheckSettings& settings) {
+    if (!std::isfinite(settings.LoudnessSpreadLu) || settings.LoudnessSpreadLu <= 0 ||
+        settings.LoudnessSpreadLu > 100)
+        return "the loudness spread must be above 0 and at most 100 LU";
+    if (!std::isfinite(settings.SilenceLimitMs) || settings.SilenceLimitMs < 0 ||
+        settings.SilenceLimitMs > 3600000)
+        return "the silence length must lie between 0 and 3600000 ms";
+    const double threshold = settings.Analysis.SilenceThresholdDbfs;
+    if (!std::isfinite(threshold) || threshold < -120 || threshold > -1)
+        return "the silence threshold must lie between -120 and -1 dBFS";
+    return {};
+}
 
 enum class AudioFindingKind {
     Clipping,        // samples clipped at full scale

@@ -4,6 +4,7 @@
 #include "dialogs/UiSeam.h"
 #include "model/Messages.h"
 #include "views/CoreText.h"
+#include "views/WaveformStrip.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,11 @@ TForm_AddVoiceSlice::TForm_AddVoiceSlice(UiSeam& seam, QWidget* parent)
     buttons->addWidget(ElGB_OK);
     buttons->addWidget(ElGB_Cancel);
     buttons->addStretch();
-    grid->addLayout(buttons, 3, 1);
+    LocationWave = new WaveformStrip(this);
+    LocationWave->setObjectName(QStringLiteral("WaveformStrip_Location"));
+    LocationWave->SetNothingText(QStringLiteral("No wave file chosen"));
+    grid->addWidget(LocationWave, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 1);
     grid->setColumnStretch(1, 1);
     setLayout(grid);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -172,8 +177,13 @@ bool TForm_AddVoiceSlice::LocationIsConvertedCopy() const {
 
 void TForm_AddVoiceSlice::ElEdit_FilePathChange() {
     std::error_code error;
-    ElGB_OK->setEnabled(!Location().isEmpty() &&
-                        std::filesystem::is_regular_file(LocationPath(), error));
+    const bool isFile =
+        !Location().isEmpty() && std::filesystem::is_regular_file(LocationPath(), error);
+    ElGB_OK->setEnabled(isFile);
+    // The waveform follows Location while it names a file; a path half typed shows nothing.
+    const std::string shown = isFile ? LocationPath() : std::string();
+    if (LocationWave && shown != LocationWave->WavePath())
+        LocationWave->ShowWave(shown);
 }
 
 bool TForm_AddVoiceSlice::CheckFileNameInBin(const QString& fileName) {
@@ -227,27 +237,27 @@ QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
             QStringLiteral("%1 cannot be converted.\n\n%2").arg(path, FromCore(target.Message)));
         return {};
     }
-    if (!ConvertForm)
-        ConvertForm = new TForm_ConvertWave(this);
-    ConvertForm->SetSource(path, target);
+    ConversionDialog().SetSource(path, target, CorePath(path));
     if (Seam.ExecDialog(*ConvertForm) != QDialog::Accepted)
         return {};
-    const int rateIndex = ConvertForm->RateIndex();
-
     const QString folder = ConversionFolder();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         ShowError(QStringLiteral("%1 cannot be converted: the folder %2 cannot be made.")
                       .arg(path, folder));
         return {};
     }
-    const QString copy = ConvertedCopyPath(folder, path, rateIndex);
-    const orlamo::ConversionResult converted =
-        orlamo::ConvertWave(CorePath(path), CorePath(copy), rateIndex);
-    if (!converted.Ok) {
-        ShowError(QStringLiteral("%1 could not be converted to %2.\n\n%3")
-                      .arg(path, copy, FromCore(converted.Message)));
+    // The copy's name must not be one a voice of the selected bin has, which would refuse it.
+    const orlamo::NameTaken takenInBin = [this](const std::string& name) {
+        return FileNameInSelectedBin && FileNameInSelectedBin(FromCore(name));
+    };
+    const orlamo::ConvertedCopy converted = orlamo::ConvertIntoFolder(
+        CorePath(path), orlamo::views::ToCore(folder), ConvertForm->Choice(), takenInBin);
+    if (!converted.Result.Ok) {
+        ShowError(QStringLiteral("%1 could not be converted.\n\n%2")
+                      .arg(path, FromCore(converted.Result.Message)));
         return {};
     }
+    const QString copy = FromCore(converted.Path);
     // From here on the copy is what the user picked.
     SetLocation(copy);
     if (!CheckFileNameInBin(QFileInfo(copy).fileName()) || !CheckWaveFile(copy))
@@ -255,21 +265,10 @@ QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
     return copy;
 }
 
-QString TForm_AddVoiceSlice::ConvertedCopyPath(const QString& folder, const QString& source,
-                                               int rateIndex) const {
-    const QDir target(folder);
-    const QString stem =
-        QFileInfo(source).completeBaseName() + QLatin1Char('-') +
-        QString::number(orlamo::WaveRateTable.at(static_cast<std::size_t>(rateIndex)));
-    // Taken: a file of the folder, or a voice of the selected bin (which would refuse the copy).
-    const auto taken = [&](const QString& name) {
-        return QFileInfo::exists(target.filePath(name)) ||
-               (FileNameInSelectedBin && FileNameInSelectedBin(name));
-    };
-    QString name = stem + QStringLiteral(".wav");
-    for (int number = 2; taken(name); ++number)
-        name = stem + QStringLiteral("-%1.wav").arg(number);
-    return target.filePath(name);
+TForm_ConvertWave& TForm_AddVoiceSlice::ConversionDialog() {
+    if (!ConvertForm)
+        ConvertForm = new TForm_ConvertWave(this);
+    return *ConvertForm;
 }
 
 void TForm_AddVoiceSlice::ShowError(const QString& text) {

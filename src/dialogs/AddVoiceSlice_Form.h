@@ -32,6 +32,7 @@ class TForm_ConvertWave;
 class QLineEdit;
 class QPushButton;
 class UiSeam;
+class WaveformStrip;
 
 class TForm_AddVoiceSlice : public QDialog {
     Q_OBJECT
@@ -74,6 +75,9 @@ public:
     bool LocationIsConvertedCopy() const;
     // The conversion dialog, once a conversion was offered and taken (else nullptr).
     TForm_ConvertWave* Form_ConvertWave() const { return ConvertForm; }
+    // The conversion dialog, made on first use; it keeps the last choice, so a batch of imports
+    // that asks through it starts from what a single conversion chose, and the other way round.
+    TForm_ConvertWave& ConversionDialog();
 
     // The OK rule: OK is enabled exactly when Location is the path of an existing file (not a
     // folder). Runs by itself on every change of Location and on show.
@@ -95,6 +99,8 @@ public:
     QPushButton* ElGBtn_OpenFile() const { return OpenFileButton; }
     QPushButton* OkButton() const { return ElGB_OK; }
     QPushButton* CancelButton() const { return ElGB_Cancel; }
+    // The waveform of the file Location names.
+    WaveformStrip* WaveformStrip_Location() const { return LocationWave; }
 
 public slots:
     // The open-file loop: empty the fields, offer the chooser, refuse a taken file name or an
@@ -113,11 +119,10 @@ private:
     // The open-file loop's check of a picked wave: the path to keep (the file, or a converted copy
     // of it), or empty when it was refused and the chooser is to be offered again.
     QString AcceptPickedWave(const QString& path);
-    // "Convert...": writes a converted copy of `path` into the conversion folder and checks it as a
-    // pick; the copy's path, or empty when cancelled or failed (after saying why).
+    // "Convert...": writes a converted copy of `path` into the conversion folder, as chosen in the
+    // conversion dialog (named "<stem>-<rate>.wav", then "<stem>-<rate>-2.wav", ...), and checks
+    // it as a pick; the copy's path, or empty when cancelled or failed (after saying why).
     QString ConvertPickedWave(const QString& path);
-    // A free name for the copy: "<stem>-<rate>.wav", then "<stem>-<rate>-2.wav", ...
-    QString ConvertedCopyPath(const QString& folder, const QString& source, int rateIndex) const;
     void ShowError(const QString& text);
     // The bytes of the file `path` names: those of the core path shown while it reads the same.
     std::string CorePath(const QString& path) const;
@@ -130,6 +135,7 @@ private:
     QPushButton* OpenFileButton = nullptr;
     QPushButton* ElGB_OK = nullptr;
     QPushButton* ElGB_Cancel = nullptr;
+    WaveformStrip* LocationWave = nullptr;
 
     QString LastPickedPath;
     QString LastChooserFolder; // where the chooser starts: the folder of the last accepted pick

@@ -65,6 +65,11 @@ public:
     // Gives "PlayListFilePath" as the settings hold it (empty when absent). Set by the window.
     std::function<std::string()> RememberedPlayListPath;
     ChooserMemory FileDialogs;
+    // Measures the sound of a playlist's slots for Check PlayList (the window sets the core's
+    // CheckPlayListAudio); while unset, Check PlayList shows no sound findings.
+    std::function<AudioReport(const PlayList&, const AudioCheckSettings&)> MeasurePlayListAudio;
+    // Told the thresholds of the sound findings whenever the user changes them, to keep them.
+    std::function<void(const AudioCheckSettings&)> AudioChecksChanged;
 
     // ---- Messages and change indicators --------------------------------------------------------
     int ShowResMessage(int textId, int captionId, BoxButtons buttons, BoxIcon icon);
@@ -162,7 +167,16 @@ public:
     // ---- The module: compile, slot map, check, previews (SessionModule.cpp) ------------------
     void CompileToWrkFile();
     void ExportSlotMap();
+    // Shows the completeness report and the sound findings; the user may check again with other
+    // thresholds for the sound findings, which are then kept.
     void CheckPlayList();
+    const AudioCheckSettings& AudioChecks() const { return AudioCheckValues; }
+    // Takes thresholds remembered from an earlier run; false (and nothing changes) when they
+    // cannot be used.
+    bool SetAudioChecks(const AudioCheckSettings& settings);
+    // The wave file of the voice or slot the shown list view has selected first (empty when no
+    // row that holds a voice is selected), for the waveform under the lists.
+    std::string SelectedWavePath() const;
     // Shows the playlist view with this slot selected (a finding of Check PlayList).
     void ShowPlayListSlot(int slotNumber);
     void PlayFromHere();
@@ -288,6 +302,7 @@ private:
     std::string WaveFolderPath;
     std::string ChosenWaveFolder;
     EditHistory Edits;
+    AudioCheckSettings AudioCheckValues;
     std::optional<EditStep> OpenStep; // the step the open groups gather
     int GroupDepth = 0;
 };

@@ -6,6 +6,7 @@
 #include "analysis/Completeness.h"
 #include "analysis/SlotMap.h"
 #include "formats/WorkFile.h"
+#include "model/BinRows.h"
 #include "platform/Platform.h"
 #include "session/FileSystem.h"
 
@@ -80,9 +81,45 @@ void EditorSession::ExportSlotMap() {
 void EditorSession::CheckPlayList() {
     if (!List)
         return;
-    if (const std::optional<int> slot =
-            Port.ShowPlayListReport(List->Name, orlamo::CheckPlayList(*List, &Lib)))
-        ShowPlayListSlot(*slot);
+    for (;;) {
+        PlayListReport report{List->Name, orlamo::CheckPlayList(*List, &Lib), std::nullopt,
+                              AudioCheckValues};
+        if (MeasurePlayListAudio)
+            report.Audio = MeasurePlayListAudio(*List, AudioCheckValues);
+        const PlayListReportAnswer answer = Port.ShowPlayListReport(report);
+        if (!answer.CheckAgainWith) {
+            if (answer.ShowSlot)
+                ShowPlayListSlot(*answer.ShowSlot);
+            return;
+        }
+        // Thresholds that cannot be used are refused with the reason; the report shows again as
+        // it was.
+        if (const std::string problem = CheckAudioCheckSettings(*answer.CheckAgainWith);
+            !problem.empty()) {
+            ShowWarning("The thresholds were not changed: " + problem + ".");
+            continue;
+        }
+        AudioCheckValues = *answer.CheckAgainWith;
+        if (AudioChecksChanged)
+            AudioChecksChanged(AudioCheckValues);
+    }
+}
+
+bool EditorSession::SetAudioChecks(const AudioCheckSettings& settings) {
+    if (!CheckAudioCheckSettings(settings).empty())
+        return false;
+    AudioCheckValues = settings;
+    return true;
+}
+
+std::string EditorSession::SelectedWavePath() const {
+    const bool onBin = PaneShown.Shown == VoiceList::Bin;
+    const std::vector<int> rows = View.SelectedRows(PaneShown.Shown);
+    if (rows.empty() || (onBin && PaneShown.ShownBin < 0))
+        return {};
+    const WAVE_DPTR* record = RecordBehindRow(Lib, List ? &*List : nullptr,
+                                              onBin ? PaneShown.ShownBin : -1, rows.front());
+    return record && !record->FileName.empty() ? record->FullPath : std::string();
 }
 
 void EditorSession::ShowPlayListSlot(int slotNumber) {

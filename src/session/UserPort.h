@@ -5,6 +5,7 @@
 // dialogs; tests answer by script.
 
 #include "analysis/Completeness.h"
+#include "convert/PlayListAudio.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,22 @@ struct VoiceTextEntry {
     std::string Descripition;
 };
 
+// What Check PlayList shows: the completeness report, and the sound findings with the thresholds
+// they were judged by.
+struct PlayListReport {
+    std::string Name; // the playlist's name
+    CompletenessReport Completeness;
+    std::optional<AudioReport> Audio; // nullopt when the sound was not measured
+    AudioCheckSettings AudioSettings;
+};
+
+// How the person closed the report.
+struct PlayListReportAnswer {
+    std::optional<int> ShowSlot; // the slot of a finding they asked to be shown (a double click)
+    // New thresholds for the sound findings, to check again with.
+    std::optional<AudioCheckSettings> CheckAgainWith;
+};
+
 class UserPort {
 public:
     virtual ~UserPort() = default;
@@ -71,10 +88,8 @@ public:
     // The wave-path dialog showing `shown`; an existing folder on OK.
     virtual std::optional<std::string> AskWaveFolder(const std::string& shown) = 0;
 
-    // Shows the completeness report of the playlist `name`; the slot of a finding the user asked
-    // to be shown (a double click on it), or nullopt.
-    virtual std::optional<int> ShowPlayListReport(const std::string& name,
-                                                  const CompletenessReport& report) = 0;
+    // Shows what Check PlayList found; how the person closed it.
+    virtual PlayListReportAnswer ShowPlayListReport(const PlayListReport& report) = 0;
     virtual void ShowAbout() = 0;
     // Hands a wave file to the desktop's player, not waiting for it; says so itself when none
     // could be started.

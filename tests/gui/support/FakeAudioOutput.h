@@ -25,6 +25,9 @@ public:
     QString Play(const QByteArray& bytes, const QAudioFormat& format) override;
     void Stop() override;
     bool IsPlaying() const override { return Current; }
+    // How far the sound playing has got, as a test sets it.
+    qint64 Position = 0;
+    qint64 PlayedMicroseconds() const override { return Current ? Position : -1; }
 
     // The sound playing has reached its end: Finished is emitted.
     void Finish();

@@ -27,7 +27,7 @@ bool ScriptedPort::ScriptUsedUp() const {
         filesUsed = filesUsed && queue.empty();
     return filesUsed && ExpectedBoxes.empty() && ArchiveNames.empty() && BinNames.empty() &&
            PlayListNames.empty() && NewNames.empty() && WaveFolders.empty() &&
-           SlotNumbers.empty() && Voices.empty() && VoiceTexts.empty();
+           SlotNumbers.empty() && Voices.empty() && VoiceTexts.empty() && CheckAgainWith.empty();
 }
 
 int ScriptedPort::ShowMessage(const BoxRequest& request) {
@@ -108,10 +108,17 @@ std::optional<std::string> ScriptedPort::AskWaveFolder(const std::string& shown)
     return Next(WaveFolders, "wave folder");
 }
 
-std::optional<int> ScriptedPort::ShowPlayListReport(const std::string& name,
-                                                    const CompletenessReport&) {
-    ReportsShown.push_back(name);
-    return std::exchange(FindingSlotChosen, std::nullopt);
+PlayListReportAnswer ScriptedPort::ShowPlayListReport(const PlayListReport& report) {
+    ReportsShown.push_back(report.Name);
+    Reports.push_back(report);
+    // Checking again comes first: the report shows again, and a finding may be chosen then.
+    if (!CheckAgainWith.empty()) {
+        PlayListReportAnswer answer;
+        answer.CheckAgainWith = CheckAgainWith.front();
+        CheckAgainWith.pop_front();
+        return answer;
+    }
+    return {std::exchange(FindingSlotChosen, std::nullopt), std::nullopt};
 }
 
 void ScriptedPort::ShowAbout() {}

@@ -41,6 +41,9 @@ public:
     std::vector<std::vector<int>> PlayedSlots;
     std::vector<std::string> ReportsShown; // names of the playlists whose report was shown
     std::optional<int> FindingSlotChosen;  // the next report's answer: a finding's slot to show
+    std::vector<PlayListReport> Reports;   // every report shown, whole
+    // Answers of the next reports: check again with these thresholds (before FindingSlotChosen).
+    std::deque<AudioCheckSettings> CheckAgainWith;
     std::vector<std::string> Unscripted;
 
     std::vector<std::string> MessageTexts() const;
@@ -57,8 +60,7 @@ public:
     std::optional<VoiceEntry> AskVoice(const VoiceEntry& shown) override;
     std::optional<VoiceTextEntry> AskVoiceText() override;
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
-    std::optional<int> ShowPlayListReport(const std::string& name,
-                                          const CompletenessReport& report) override;
+    PlayListReportAnswer ShowPlayListReport(const PlayListReport& report) override;
     void ShowAbout() override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
