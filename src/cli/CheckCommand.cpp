@@ -27,7 +27,8 @@ constexpr std::string_view CheckUsageStart =
     "archive, voices the archive no longer holds.\n"
     "Neither file stores data sizes, so a wave changed since it was placed is seen by the\n"
     "editor only; with an archive, each slot's size is compared with the archive's voice of the\n"
-    "same full path, both measured now.\n";
+    "same full path, both measured now.\n"
+    "\n"
     "A slot whose wave is a spoken placeholder (made by `say` or `build`) is listed as\n"
     "deserving a look; --no-placeholders makes it stop a compile, for release builds.\n"
     "\n"
