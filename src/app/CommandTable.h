@@ -72,6 +72,10 @@ inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
     // Their captions follow the history: "Undo Del Bin Doors".
     {orlamo::CommandId::ActEdit_Undo, "ActEdit_Undo", "Edit", "Undo", "Ctrl+Z", -1},
     {orlamo::CommandId::ActEdit_Redo, "ActEdit_Redo", "Edit", "Redo", "Ctrl+Shift+Z|Ctrl+Y", -1},
+    {orlamo::CommandId::ActVoice_AddVoices, "ActVoice_AddVoices", "Voice", "Add Voices...", nullptr,
+     ImageList::NoteAdd},
+    {orlamo::CommandId::ActVoice_AddVoiceFolder, "ActVoice_AddVoiceFolder", "Voice",
+     "Add Voices From Folder...", nullptr, ImageList::NoteAdd},
 }};
 
 constexpr bool TableFollowsIds() {

@@ -11,7 +11,9 @@
 #include "app/SlotPlayer.h"
 #include "app/WaveFolder.h"
 #include "app/WorkFileWindow.h"
+#include "convert/ImportConversion.h"
 #include "formats/AtomicFile.h"
+#include "views/BinVoiceFilter.h"
 #include "views/BinVoiceModel.h"
 #include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
@@ -95,6 +97,8 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
                                           .toString())
                              : std::string();
     };
+    Session().ProposeConversion = orlamo::ImportConversionProposer();
+    Session().ConvertWaveFile = orlamo::ImportWaveConverter();
     setObjectName(QStringLiteral("TFormMain"));
     setWindowIcon(ImageList::ApplicationIcon());
     setWindowTitle(FromCore(Session().Changes().WindowCaption()));
@@ -178,11 +182,12 @@ void TFormMain::BuildWidgets() {
     rightLayout->addWidget(headerFrame);
 
     BinModel = new BinVoiceModel(Library(), ImageList::Icon(ImageList::InPlayListTick), this);
+    BuildBinFilter(headerLayout);
     PlayListRows = new PlayListModel(PlayList(), this);
     ListViews = new QStackedWidget(rightPane);
     ListViews->setObjectName(QStringLiteral("ListViews"));
     LView_Archive = MakeListView(QStringLiteral("LView_Archive"), QStringLiteral("Voices"),
-                                 BinModel, ListViews);
+                                 BinFilter, ListViews);
     LView_PL = MakeListView(QStringLiteral("LView_PL"), QStringLiteral("PlayList slots"),
                             PlayListRows, ListViews);
     // The playlist view's empty area has the dialog-face colour; its rows are painted by the model.
@@ -231,6 +236,7 @@ void TFormMain::BuildWidgets() {
     setTabOrder(ElTvProject, ElTree_PlayList);
     setTabOrder(ElTree_PlayList, LView_Archive);
     setTabOrder(LView_Archive, LView_PL);
+    EnableDragAndDrop();
 }
 
 void TFormMain::CreateDialogs() {

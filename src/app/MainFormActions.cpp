@@ -23,21 +23,37 @@ using Handler = void (TFormMain::*)();
 
 // The execute handler of each command, at the index of its id.
 constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
-    &TFormMain::ActFile_CreateArchiveExecute,  &TFormMain::ActFile_OpenArchiveExecute,
-    &TFormMain::ActFile_SaveArchiveExecute,    &TFormMain::ActFile_SaveAsArchiveExecute,
-    &TFormMain::ActFile_ExitExecute,           &TFormMain::ActBin_CreateBinExecute,
-    &TFormMain::ActFile_ReNameExecute,         &TFormMain::ActBin_DelBinExecute,
-    &TFormMain::ActPL_CreatePlayListExecute,   &TFormMain::ActPL_OpenPlayListExecute,
-    &TFormMain::ActPL_SavePlayListExecute,     &TFormMain::ActPL_SaveAsPlayListExecute,
-    &TFormMain::ActFile_SaveToWrkFileExecute,  &TFormMain::ActPL_DelPlayListExecute,
-    &TFormMain::ActPL_ReNameExecute,           &TFormMain::ActVoice_AddVoiceExecute,
-    &TFormMain::ActVoice_EditVoiceExecute,     &TFormMain::ActVoice_DelVoiceExecute,
-    &TFormMain::ActVoice_AddToPlayListExecute, &TFormMain::ActTool_PlayWavExecute,
-    &TFormMain::ActPL_MoveWaveToExecute,       &TFormMain::ActOption_WavePathExecute,
-    &TFormMain::ActAbout_AboutExecute,         &TFormMain::ActPL_ExportSlotMapExecute,
-    &TFormMain::ActPL_CheckPlayListExecute,    &TFormMain::ActPL_PlayFromHereExecute,
-    &TFormMain::ActTool_StopPlayingExecute,    &TFormMain::ActEdit_UndoExecute,
+    &TFormMain::ActFile_CreateArchiveExecute,
+    &TFormMain::ActFile_OpenArchiveExecute,
+    &TFormMain::ActFile_SaveArchiveExecute,
+    &TFormMain::ActFile_SaveAsArchiveExecute,
+    &TFormMain::ActFile_ExitExecute,
+    &TFormMain::ActBin_CreateBinExecute,
+    &TFormMain::ActFile_ReNameExecute,
+    &TFormMain::ActBin_DelBinExecute,
+    &TFormMain::ActPL_CreatePlayListExecute,
+    &TFormMain::ActPL_OpenPlayListExecute,
+    &TFormMain::ActPL_SavePlayListExecute,
+    &TFormMain::ActPL_SaveAsPlayListExecute,
+    &TFormMain::ActFile_SaveToWrkFileExecute,
+    &TFormMain::ActPL_DelPlayListExecute,
+    &TFormMain::ActPL_ReNameExecute,
+    &TFormMain::ActVoice_AddVoiceExecute,
+    &TFormMain::ActVoice_EditVoiceExecute,
+    &TFormMain::ActVoice_DelVoiceExecute,
+    &TFormMain::ActVoice_AddToPlayListExecute,
+    &TFormMain::ActTool_PlayWavExecute,
+    &TFormMain::ActPL_MoveWaveToExecute,
+    &TFormMain::ActOption_WavePathExecute,
+    &TFormMain::ActAbout_AboutExecute,
+    &TFormMain::ActPL_ExportSlotMapExecute,
+    &TFormMain::ActPL_CheckPlayListExecute,
+    &TFormMain::ActPL_PlayFromHereExecute,
+    &TFormMain::ActTool_StopPlayingExecute,
+    &TFormMain::ActEdit_UndoExecute,
     &TFormMain::ActEdit_RedoExecute,
+    &TFormMain::ActVoice_AddVoicesExecute,
+    &TFormMain::ActVoice_AddVoiceFolderExecute,
 };
 
 bool IsActivationKey(int key) {
@@ -273,6 +289,8 @@ bool TFormMain::LView_PLKeyDown(int key) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (HandleDragEvent(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         bool handled = false;

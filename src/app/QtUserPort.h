@@ -43,6 +43,8 @@ public:
 
     int ShowMessage(const orlamo::BoxRequest& request) override;
     std::string ChooseFile(const orlamo::FileRequest& request) override;
+    std::vector<std::string> ChooseFiles(const orlamo::FileRequest& request) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> AskArchiveName() override;
     std::optional<std::string> AskBinName() override;
     std::optional<std::string> AskPlayListName() override;
@@ -53,6 +55,7 @@ public:
     std::optional<int> ShowPlayListReport(const std::string& name,
                                           const orlamo::CompletenessReport& report) override;
     void ShowAbout() override;
+    void ShowAddVoicesSummary(const orlamo::AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
 

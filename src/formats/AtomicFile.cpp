@@ -136,7 +136,7 @@ bool AtomicFile::Commit() {
     }
     bool ok = std::fflush(File) == 0 && !std::ferror(File);
 #ifdef ORLAMO_POSIX
-    ok = ok && ::fsync(::fileno(File)) == 0;
+    ok = ok && (!FlushToDisk || ::fsync(::fileno(File)) == 0);
 #endif
     ok = (std::fclose(File) == 0) && ok;
     File = nullptr;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,13 +60,51 @@ bool AtomicFileSet::Stage(const std::string& target,
                     std::make_unique<TemporaryFileRegistration>()};
     file.Registration->Hold(file.Staged);
     AtomicFile staged(file.Staged);
+    staged.SetFlushToDisk(!FlushTogether);
     if (!staged.Open() || !write(staged) || !staged.Commit())
         return false;
     Files.push_back(std::move(file));
     return true;
 }
 
+bool AtomicFileSet::FlushStaged() const {
+#ifdef __linux__
+    // One flush of each file system holding staged files.
+    std::set<dev_t> flushed;
+    for (const StagedFile& file : Files) {
+        struct stat status {};
+        if (::stat(file.Staged.c_str(), &status) != 0)
+            return false;
+        if (!flushed.insert(status.st_dev).second)
+            continue;
+        const int descriptor = ::open(file.Staged.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        const bool synced = ::syncfs(descriptor) == 0;
+        ::close(descriptor);
+        if (!synced)
+            return false;
+    }
+#else
+    for (const StagedFile& file : Files) {
+        const int descriptor = ::open(file.Staged.c_str(), O_RDONLY);
+        if (descriptor < 0)
+            return false;
+        const bool synced = ::fsync(descriptor) == 0;
+        ::close(descriptor);
+        if (!synced)
+            return false;
+    }
+#endif
+    return true;
+}
+
 std::string AtomicFileSet::Commit() {
+    if (FlushTogether && !Files.empty() && !FlushStaged()) {
+        const std::string failed = Files.front().Target;
+        Discard();
+        return "Unable to write to " + failed;
+    }
     struct Placed {
         std::string Real;
         std::string Kept; // the previous file's second name; empty when there was none

@@ -49,6 +49,9 @@ const QStringList PlayListEnabled{
     QStringLiteral("ActPL_CheckPlayList")};
 // With a playlist open and its view on screen.
 const QStringList PlayListViewShown{QStringLiteral("ActPL_PlayFromHere")};
+const QStringList AddVoiceCommands{QStringLiteral("ActVoice_AddVoice"),
+                                   QStringLiteral("ActVoice_AddVoices"),
+                                   QStringLiteral("ActVoice_AddVoiceFolder")};
 const QStringList BinSelected{QStringLiteral("ActFile_ReName"), QStringLiteral("ActBin_DelBin")};
 const QStringList VoiceCommands{QStringLiteral("ActVoice_EditVoice"),
                                 QStringLiteral("ActVoice_DelVoice")};
@@ -131,6 +134,8 @@ void CommandsTest::commandTable() {
         {"ActTool_StopPlaying", "Voice", "Stop", {}, false},
         {"ActEdit_Undo", "Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"ActEdit_Redo", "Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
+        {"ActVoice_AddVoices", "Voice", "Add Voices...", {}, true},
+        {"ActVoice_AddVoiceFolder", "Voice", "Add Voices From Folder...", {}, true},
     };
     QCOMPARE(window.CommandActions.size(), qsizetype(std::size(table)));
     for (qsizetype i = 0; i < window.CommandActions.size(); ++i) {
@@ -166,7 +171,8 @@ void CommandsTest::menusShowTheirOwnCaptions() {
                           QStringLiteral("Compile To  Wrk File"), QStringLiteral("Del  Play List"),
                           QStringLiteral("Export Slot Map..."), QStringLiteral("Check PlayList")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_Voice"))),
-             (QStringList{QStringLiteral("Add Voice"), QStringLiteral("Edit Voice"),
+             (QStringList{QStringLiteral("Add Voice"), QStringLiteral("Add Voices..."),
+                          QStringLiteral("Add Voices From Folder..."), QStringLiteral("Edit Voice"),
                           QStringLiteral("Del Voice"), QStringLiteral("Add To Play List"),
                           QStringLiteral("Play  Wav"), QStringLiteral("Move Wave To"),
                           QStringLiteral("Play From Here"), QStringLiteral("Stop")}));
@@ -175,11 +181,13 @@ void CommandsTest::menusShowTheirOwnCaptions() {
     QCOMPARE(Captions(window.ElPMenu_Archive),
              (QStringList{QStringLiteral("Create  Bin"), QStringLiteral("ReName"),
                           QStringLiteral("Del  Bin")}));
-    QCOMPARE(Captions(window.ElPMenu_SG),
-             (QStringList{QStringLiteral("Add  Voice"), QStringLiteral("Edit  Voice"),
-                          QStringLiteral("Del Voice"), QStringLiteral("Add To PlayList"),
-                          QStringLiteral("Play  Wave"), QStringLiteral("Move  Wave  To"),
-                          QStringLiteral("Play From Here"), QStringLiteral("Stop")}));
+    QCOMPARE(
+        Captions(window.ElPMenu_SG),
+        (QStringList{QStringLiteral("Add  Voice"), QStringLiteral("Add Voices..."),
+                     QStringLiteral("Add Voices From Folder..."), QStringLiteral("Edit  Voice"),
+                     QStringLiteral("Del Voice"), QStringLiteral("Add To PlayList"),
+                     QStringLiteral("Play  Wave"), QStringLiteral("Move  Wave  To"),
+                     QStringLiteral("Play From Here"), QStringLiteral("Stop")}));
     QCOMPARE(Captions(window.ElPMenu_PlayList),
              (QStringList{QStringLiteral("Create  Play List"), QStringLiteral("Open  Play List"),
                           QStringLiteral("Save  Play List"), QStringLiteral("Save  As  Play List"),
@@ -214,7 +222,7 @@ void CommandsTest::enablingRules_data() {
     QTest::newRow("no archive") << Scene([](GuiFixture&, TFormMain&) {}) << AlwaysEnabled;
     QTest::newRow("no archive, click on the empty playlist tree: Add Voice")
         << Scene([](GuiFixture&, TFormMain& window) { window.ElTree_PlayListClick(); })
-        << AlwaysEnabled + QStringList{QStringLiteral("ActVoice_AddVoice")};
+        << AlwaysEnabled + AddVoiceCommands;
     QTest::newRow("archive without bins, archive node selected")
         << Scene([](GuiFixture&, TFormMain& window) {
                OpenArchive(window, QStringLiteral("Station"), {});
@@ -231,8 +239,8 @@ void CommandsTest::enablingRules_data() {
                TwoBins(fixture, window);
                ClickLibraryNode(window, 2);
            })
-        << AlwaysEnabled + ArchiveEnabled + VoiceCommands + BinSelected +
-               QStringList{QStringLiteral("ActVoice_AddVoice"), QStringLiteral("ActTool_PlayWav")};
+        << AlwaysEnabled + ArchiveEnabled + VoiceCommands + BinSelected + AddVoiceCommands +
+               QStringList{QStringLiteral("ActTool_PlayWav")};
     QTest::newRow("playlist open, one bin row, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
@@ -241,8 +249,10 @@ void CommandsTest::enablingRules_data() {
                OpenListPopup(window);
            })
         << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + VoiceCommands + BinSelected +
-               QStringList{QStringLiteral("ActVoice_AddVoice"), QStringLiteral("ActTool_PlayWav"),
+               AddVoiceCommands +
+               QStringList{QStringLiteral("ActTool_PlayWav"),
                            QStringLiteral("ActVoice_AddToPlayList")};
+    // Several voices go into the playlist together; the single-row commands stay off.
     QTest::newRow("playlist open, two bin rows, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
@@ -250,16 +260,15 @@ void CommandsTest::enablingRules_data() {
                window.SelectRows(VoiceListKind::Archive, {0, 1});
                OpenListPopup(window);
            })
-        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected +
-               QStringList{QStringLiteral("ActVoice_AddVoice")};
+        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected + AddVoiceCommands +
+               QStringList{QStringLiteral("ActVoice_AddToPlayList")};
     QTest::newRow("no row selected, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
                ClickLibraryNode(window, 1);
                OpenListPopup(window);
            })
-        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected +
-               QStringList{QStringLiteral("ActVoice_AddVoice")};
+        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected + AddVoiceCommands;
     QTest::newRow("empty slot selected, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
@@ -284,7 +293,9 @@ void CommandsTest::enablingRules_data() {
                window.SelectRows(VoiceListKind::PlayList, {2, 3});
                OpenListPopup(window);
            })
-        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + PlayListViewShown;
+        // Move Wave To takes several rows led by a voice; the single-row commands stay off.
+        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + PlayListViewShown +
+               QStringList{QStringLiteral("ActPL_MoveWaveTo")};
 }
 
 void CommandsTest::enablingRules() {

@@ -20,15 +20,20 @@ public:
     struct ExpectedBox {
         std::string Text;
         int Answer;
+        bool Prefix = false; // the box's text need only start with Text
     };
 
     // The next box must show `text`; it is answered with `answer`.
     void ExpectMessage(const std::string& text, int answer = 1);
+    // The next box's text must start with `start`.
+    void ExpectMessageStarting(const std::string& start, int answer = 1);
     void QueueFile(const std::string& chooser, const std::string& path);
     std::deque<std::optional<std::string>> ArchiveNames, BinNames, PlayListNames, NewNames,
         WaveFolders;
     std::deque<std::optional<int>> SlotNumbers;
     std::deque<std::optional<VoiceEntry>> Voices;
+    std::deque<std::vector<std::string>> FileLists; // the several-files chooser's answers
+    std::deque<std::string> Folders;                // the folder chooser's answers ("" cancels)
 
     std::vector<BoxRequest> Messages;       // every box shown, in order
     std::vector<FileRequest> FileRequests;  // every chooser shown
@@ -40,6 +45,7 @@ public:
     std::vector<std::vector<int>> PlayedSlots;
     std::vector<std::string> ReportsShown; // names of the playlists whose report was shown
     std::optional<int> FindingSlotChosen;  // the next report's answer: a finding's slot to show
+    std::vector<AddVoicesSummary> Summaries;
     std::vector<std::string> Unscripted;
 
     std::vector<std::string> MessageTexts() const;
@@ -48,6 +54,8 @@ public:
 
     int ShowMessage(const BoxRequest& request) override;
     std::string ChooseFile(const FileRequest& request) override;
+    std::vector<std::string> ChooseFiles(const FileRequest& request) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> AskArchiveName() override;
     std::optional<std::string> AskBinName() override;
     std::optional<std::string> AskPlayListName() override;
@@ -58,6 +66,7 @@ public:
     std::optional<int> ShowPlayListReport(const std::string& name,
                                           const CompletenessReport& report) override;
     void ShowAbout() override;
+    void ShowAddVoicesSummary(const AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
 
