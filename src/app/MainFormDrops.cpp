@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -51,6 +52,8 @@ void TFormMain::BuildBinFilter(QHBoxLayout* headerLayout) {
     ElEdit_Filter->setObjectName(QStringLiteral("ElEdit_Filter"));
     ElEdit_Filter->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
     ElEdit_Filter->setClearButtonEnabled(true);
+    for (QToolButton* button : ElEdit_Filter->findChildren<QToolButton*>())
+        button->setAccessibleName(QStringLiteral("Clear the filter"));
     ElEdit_Filter->setAccessibleName(QStringLiteral("Filter voices"));
     ElEdit_Filter->setToolTip(QStringLiteral(
         "Shows only the voices whose file name, name or description contain this text"));
