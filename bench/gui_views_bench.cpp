@@ -33,6 +33,7 @@ public:
     }
     int ExecDialog(QDialog&) override { return 0; }
     QString ChooseFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    QStringList ChooseFiles(QWidget*, const FileDialogRequest&) override { return {}; }
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     bool OpenUrl(const QUrl&) override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }

@@ -74,6 +74,10 @@ inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
     {orlamo::CommandId::ActEdit_Redo, "ActEdit_Redo", "Edit", "Redo", "Ctrl+Shift+Z|Ctrl+Y", -1},
     {orlamo::CommandId::ActVoice_AddVoiceFromText, "ActVoice_AddVoiceFromText", "Voice",
      "Add Voice from Text...", nullptr, -1},
+    {orlamo::CommandId::ActVoice_AddVoices, "ActVoice_AddVoices", "Voice", "Add Voices...", nullptr,
+     ImageList::NoteAdd},
+    {orlamo::CommandId::ActVoice_AddVoiceFolder, "ActVoice_AddVoiceFolder", "Voice",
+     "Add Voices From Folder...", nullptr, ImageList::NoteAdd},
 }};
 
 constexpr bool TableFollowsIds() {

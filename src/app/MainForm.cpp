@@ -12,8 +12,10 @@
 #include "app/SoundCheckSettings.h"
 #include "app/WaveFolder.h"
 #include "app/WorkFileWindow.h"
+#include "convert/ImportConversion.h"
 #include "formats/AtomicFile.h"
 #include "speech/SpokenPlaceholder.h"
+#include "views/BinVoiceFilter.h"
 #include "views/BinVoiceModel.h"
 #include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
@@ -104,6 +106,8 @@ TFormMain::TFormMain(std::unique_ptr<UiSeam> seam, QWidget* parent)
             text, orlamo::DefaultPlaceholderVoice, orlamo::DefaultPlaceholderRateIndex);
         return orlamo::PlaceholderSpeech{wave.Ok, wave.Message, wave.Bytes};
     };
+    Session().ProposeConversion = orlamo::ImportConversionProposer();
+    Session().ConvertWaveFile = orlamo::ImportWaveConverter();
     setObjectName(QStringLiteral("TFormMain"));
     setWindowIcon(ImageList::ApplicationIcon());
     setWindowTitle(FromCore(Session().Changes().WindowCaption()));
@@ -189,11 +193,12 @@ void TFormMain::BuildWidgets() {
     rightLayout->addWidget(headerFrame);
 
     BinModel = new BinVoiceModel(Library(), ImageList::Icon(ImageList::InPlayListTick), this);
+    BuildBinFilter(headerLayout);
     PlayListRows = new PlayListModel(PlayList(), this);
     ListViews = new QStackedWidget(rightPane);
     ListViews->setObjectName(QStringLiteral("ListViews"));
     LView_Archive = MakeListView(QStringLiteral("LView_Archive"), QStringLiteral("Voices"),
-                                 BinModel, ListViews);
+                                 BinFilter, ListViews);
     LView_PL = MakeListView(QStringLiteral("LView_PL"), QStringLiteral("PlayList slots"),
                             PlayListRows, ListViews);
     // The playlist view's empty area has the dialog-face colour; its rows are painted by the model.
@@ -243,6 +248,7 @@ void TFormMain::BuildWidgets() {
     setTabOrder(ElTvProject, ElTree_PlayList);
     setTabOrder(ElTree_PlayList, LView_Archive);
     setTabOrder(LView_Archive, LView_PL);
+    EnableDragAndDrop();
 }
 
 void TFormMain::CreateDialogs() {

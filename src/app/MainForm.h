@@ -31,7 +31,11 @@ class QStackedWidget;
 class QTreeView;
 class QTimer;
 class QTreeWidget;
+class BinVoiceFilter;
 class BinVoiceModel;
+class QHBoxLayout;
+class QLineEdit;
+class QMimeData;
 class PlayListModel;
 class QtUserPort;
 class SlotPlayer;
@@ -173,6 +177,13 @@ public:
     CapacityGauge* CapacityMeter = nullptr;
     // Under the two list views: the wave of the selected voice or slot.
     WaveformStrip* Waveform = nullptr;
+    // The filter above the bin view (Ctrl+F, Escape clears it) and "shown N of M" beside it.
+    QLineEdit* ElEdit_Filter = nullptr;
+    QLabel* ElLabel_FilterShown = nullptr;
+    // A drop on a pane at `position` (viewport coordinates), as when the user lets go of a drag
+    // there: files and folders on a bin node or the bin view, bin voices or slots on a row of the
+    // playlist view. False when the pane takes nothing of it.
+    bool DropOnPane(QWidget* pane, const QMimeData& mime, const QPoint& position);
     // The actions, at the index of their CommandId.
     QList<QAction*> CommandActions;
     QAction* Action(orlamo::CommandId id) const;
@@ -239,6 +250,8 @@ public slots:
     void ActEdit_UndoExecute() { Session().Undo(); }
     void ActEdit_RedoExecute() { Session().Redo(); }
     void ActVoice_AddVoiceFromTextExecute() { Session().AddVoiceFromText(); }
+    void ActVoice_AddVoicesExecute() { Session().AddVoices(); }
+    void ActVoice_AddVoiceFolderExecute() { Session().AddVoiceFolder(); }
 
 signals:
     // A Delete key ran a command directly (its handler, without the enabling rule): the action's
@@ -276,6 +289,15 @@ private:
     void UpdateWaveformCursor();
     // The sound checks of Check PlayList: measured by the core, thresholds kept in the settings.
     void ConnectSoundChecks();
+    // Drag and drop and the bin filter (MainFormDrops.cpp).
+    void BuildBinFilter(QHBoxLayout* headerLayout);
+    void EnableDragAndDrop();
+    // Drag events on the panes' viewports; true when handled.
+    bool HandleDragEvent(QObject* watched, QEvent* event);
+    bool AcceptsDrop(QWidget* pane, const QMimeData& mime, const QPoint& position) const;
+    // Shows which library node a drop would go to (-1: none).
+    void MarkTreeDropTarget(int position);
+    void ShowBinFilterState();
 
     std::unique_ptr<UiSeam> SeamPtr;
     std::unique_ptr<SlotPlayer> Player;
@@ -283,6 +305,8 @@ private:
     std::unique_ptr<orlamo::EditorSession> SessionPtr;
 
     BinVoiceModel* BinModel = nullptr;
+    BinVoiceFilter* BinFilter = nullptr; // what the bin view shows of BinModel
+    int TreeDropTarget = -1;             // the library node marked as the drop target
     PlayListModel* PlayListRows = nullptr;
     std::unique_ptr<QSettings> SettingsStore;
     bool Destroyed = false;

@@ -38,6 +38,7 @@ constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
     &TFormMain::ActPL_CheckPlayListExecute,    &TFormMain::ActPL_PlayFromHereExecute,
     &TFormMain::ActTool_StopPlayingExecute,    &TFormMain::ActEdit_UndoExecute,
     &TFormMain::ActEdit_RedoExecute,           &TFormMain::ActVoice_AddVoiceFromTextExecute,
+    &TFormMain::ActVoice_AddVoicesExecute,     &TFormMain::ActVoice_AddVoiceFolderExecute,
 };
 
 bool IsActivationKey(int key) {
@@ -273,6 +274,8 @@ bool TFormMain::LView_PLKeyDown(int key) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (HandleDragEvent(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         bool handled = false;

@@ -6,6 +6,7 @@
 
 #include "app/ImageList.h"
 #include "app/SlotPlayer.h"
+#include "views/BinVoiceFilter.h"
 #include "views/BinVoiceModel.h"
 #include "views/CapacityGauge.h"
 #include "views/ListViewColumns.h"
@@ -85,8 +86,10 @@ void TFormMain::SelectPlayListNode(bool selected) {
 std::vector<int> TFormMain::SelectedRows(orlamo::VoiceList list) const {
     const QTreeView* view = list == orlamo::VoiceList::Bin ? LView_Archive : LView_PL;
     std::vector<int> rows;
+    // The bin view may show a filtered part of the bin: its rows are told as voice positions.
     for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+        rows.push_back(list == orlamo::VoiceList::Bin ? BinFilter->mapToSource(index).row()
+                                                      : index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -101,7 +104,9 @@ void TFormMain::SelectRows(orlamo::VoiceList list, const std::vector<int>& rows)
     QItemSelectionModel* selection = view->selectionModel();
     QItemSelection wanted;
     for (int row : rows) {
-        const QModelIndex index = view->model()->index(row, 0);
+        const QModelIndex index = list == orlamo::VoiceList::Bin
+                                      ? BinFilter->mapFromSource(BinModel->index(row, 0))
+                                      : view->model()->index(row, 0);
         if (index.isValid())
             wanted.select(index, index);
     }
@@ -205,6 +210,7 @@ void TFormMain::BinRowsChanged() {
         BinModel->Clear();
     else
         BinModel->ShowBin(pane.ShownBin, pane.Markers);
+    ShowBinFilterState();
 }
 
 void TFormMain::PlayListRowsChanged() {
@@ -224,6 +230,7 @@ void TFormMain::PaneChanged() {
     ListViews->setCurrentWidget(pane.Shown == orlamo::VoiceList::Bin ? LView_Archive : LView_PL);
     LView_PL->setEnabled(pane.PlayListViewEnabled);
     ElPanel_Top->setText(FromCore(pane.HeaderText));
+    ShowBinFilterState();
     stbBottomPanels[2]->setText(FromCore(pane.TotalWaveText));
     stbBottomPanels[3]->setText(FromCore(pane.TotalSizeText));
     ShowCapacity();

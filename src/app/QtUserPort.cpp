@@ -5,6 +5,7 @@
 #include "dialogs/AddPlayList_Form.h"
 #include "dialogs/AddVoiceSlice_Form.h"
 #include "dialogs/AddVoiceText_Form.h"
+#include "dialogs/AddVoicesSummary_Form.h"
 #include "dialogs/ChangeName_Form.h"
 #include "dialogs/CheckPlayList_Form.h"
 #include "dialogs/CreateArchive_Form.h"
@@ -58,7 +59,33 @@ int QtUserPort::ShowMessage(const orlamo::BoxRequest& request) {
     return Seam.ShowMessage(&Window,
                             MessageRequest{FromCore(request.Text), FromCore(request.Caption),
                                            static_cast<MessageButtons>(request.Buttons),
-                                           static_cast<MessageIcon>(request.Icon), QString()});
+                                           static_cast<MessageIcon>(request.Icon),
+                                           FromCore(request.ExtraButton)});
+}
+
+static_assert(orlamo::ExtraButtonResult == ExtraButtonAnswer);
+
+std::vector<std::string> QtUserPort::ChooseFiles(const orlamo::FileRequest& request) {
+    const QStringList chosen = Seam.ChooseFiles(
+        &Window, FileDialogRequest{FromCore(request.ObjectName), FromCore(request.Caption),
+                                   FromCore(request.Filter), FromCore(request.DefaultSuffix),
+                                   FromCore(request.Directory), FromCore(request.FileName), false});
+    std::vector<std::string> paths;
+    for (const QString& path : chosen)
+        paths.push_back(orlamo::views::PathToCore(path, {}));
+    return paths;
+}
+
+std::string QtUserPort::ChooseFolder(const std::string& caption, const std::string& start) {
+    const QString folder = Seam.ChooseFolder(&Window, FromCore(caption), FromCore(start));
+    return folder.isEmpty() ? std::string() : orlamo::views::PathToCore(folder, start);
+}
+
+void QtUserPort::ShowAddVoicesSummary(const orlamo::AddVoicesSummary& summary) {
+    // Made afresh each time: it holds nothing between uses.
+    TForm_AddVoicesSummary form(&Window);
+    form.ShowSummary(summary);
+    Seam.ExecDialog(form);
 }
 
 std::string QtUserPort::ChooseFile(const orlamo::FileRequest& request) {

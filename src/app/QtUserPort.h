@@ -46,6 +46,8 @@ public:
 
     int ShowMessage(const orlamo::BoxRequest& request) override;
     std::string ChooseFile(const orlamo::FileRequest& request) override;
+    std::vector<std::string> ChooseFiles(const orlamo::FileRequest& request) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> AskArchiveName() override;
     std::optional<std::string> AskBinName() override;
     std::optional<std::string> AskPlayListName() override;
@@ -56,6 +58,7 @@ public:
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
     orlamo::PlayListReportAnswer ShowPlayListReport(const orlamo::PlayListReport& report) override;
     void ShowAbout() override;
+    void ShowAddVoicesSummary(const orlamo::AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
 

@@ -25,6 +25,10 @@ const std::vector<CommandEntry>& AllCommands() {
         {"say", SayCommand,
          "say \"TEXT\" -o OUT.wav [--voice V] [--rate R]  speak a placeholder wave"},
 #endif
+        {"add", AddCommand,
+         "add ARCHIVE.arh --bin NAME --wave-folder DIR FILE...  add waves to a bin"},
+        {"place", PlaceCommand,
+         "place PLAYLIST.pla --archive ARCHIVE.arh --slot N VOICE...  place voices into slots"},
     };
     // clang-format on
     return commands;

@@ -28,6 +28,8 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 int ExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int AddCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int PlaceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int BuildCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -104,6 +104,16 @@ QString QtUiSeam::ChooseFile(QWidget* parent, const FileDialogRequest& request) 
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList QtUiSeam::ChooseFiles(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent, request.Caption, request.Directory, request.Filter);
+    dialog.setObjectName(request.ObjectName);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 QString QtUiSeam::ChooseFolder(QWidget* parent, const QString& caption,
                                const QString& startFolder) {
     return QFileDialog::getExistingDirectory(parent, caption, startFolder);

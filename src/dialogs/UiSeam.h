@@ -47,6 +47,8 @@ public:
     virtual int ExecDialog(QDialog& dialog) = 0;
     // Asks for a file to open or save; an empty result means cancelled.
     virtual QString ChooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Asks for several existing files at once; an empty result means cancelled.
+    virtual QStringList ChooseFiles(QWidget* parent, const FileDialogRequest& request) = 0;
     // Asks for an existing folder, starting in startFolder; an empty result means cancelled.
     virtual QString ChooseFolder(QWidget* parent, const QString& caption,
                                  const QString& startFolder) = 0;
@@ -62,6 +64,7 @@ public:
     int ShowMessage(QWidget* parent, const MessageRequest& request) override;
     int ExecDialog(QDialog& dialog) override;
     QString ChooseFile(QWidget* parent, const FileDialogRequest& request) override;
+    QStringList ChooseFiles(QWidget* parent, const FileDialogRequest& request) override;
     QString ChooseFolder(QWidget* parent, const QString& caption,
                          const QString& startFolder) override;
     bool OpenUrl(const QUrl& url) override;

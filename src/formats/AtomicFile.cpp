@@ -83,7 +83,7 @@ bool AtomicFile::Commit() {
         return false;
     }
     bool ok = std::fflush(File) == 0 && !std::ferror(File);
-    ok = ok && platform::FlushToDisk(File);
+    ok = ok && (!FlushToDisk || platform::FlushToDisk(File));
     ok = (std::fclose(File) == 0) && ok;
     File = nullptr;
     // The target's protection is asked again: it may have changed during a long write.

@@ -33,6 +33,9 @@ public:
     bool Write(const void* data, std::size_t size);
     // Flushes, closes and renames into place. False (and the target untouched) on any failure.
     bool Commit();
+    // Whether Commit() waits until the bytes are on disk (the default); a caller that flushes
+    // many files at once afterwards turns it off.
+    void SetFlushToDisk(bool flush) { FlushToDisk = flush; }
     // Abandons the write and removes the temporary file.
     void Discard();
 
@@ -48,6 +51,7 @@ private:
     TemporaryFileRegistration Registration;
     std::FILE* File = nullptr;
     bool WriteFailed = false;
+    bool FlushToDisk = true;
     bool Committed = false;
 };
 

@@ -57,13 +57,27 @@ bool AtomicFileSet::Stage(const std::string& target,
                     std::make_unique<TemporaryFileRegistration>()};
     file.Registration->Hold(file.Staged);
     AtomicFile staged(file.Staged);
+    staged.SetFlushToDisk(!FlushTogether);
     if (!staged.Open() || !write(staged) || !staged.Commit())
         return false;
     Files.push_back(std::move(file));
     return true;
 }
 
+bool AtomicFileSet::FlushStaged() const {
+    std::vector<std::string> staged;
+    staged.reserve(Files.size());
+    for (const StagedFile& file : Files)
+        staged.push_back(file.Staged);
+    return platform::FlushFilesToDisk(staged);
+}
+
 std::string AtomicFileSet::Commit() {
+    if (FlushTogether && !Files.empty() && !FlushStaged()) {
+        const std::string failed = Files.front().Target;
+        Discard();
+        return "Unable to write to " + failed;
+    }
     struct Placed {
         std::string Real;
         std::string Kept; // the previous file's second name; empty when there was none

@@ -42,6 +42,11 @@ public:
     // that needs a file of the set before it is in place reads it there. Empty when not staged.
     std::string StagedPath(const std::string& target) const;
 
+    // Staged files are not flushed to disk one by one; Commit() flushes them all before any is
+    // put in place, once per file system. Many small files then cost one wait for the disk
+    // instead of one each, with the same durability. Set before the first Stage().
+    void SetFlushTogether(bool together) { FlushTogether = together; }
+
 private:
     struct StagedFile {
         std::string Target; // as the caller named it
@@ -51,6 +56,9 @@ private:
         std::unique_ptr<TemporaryFileRegistration> Registration;
     };
     std::vector<StagedFile> Files;
+    bool FlushTogether = false;
+    // Puts every staged file's bytes on disk; false when one cannot be.
+    bool FlushStaged() const;
 };
 
 } // namespace orlamo

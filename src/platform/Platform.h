@@ -71,6 +71,9 @@ bool SeekStream(std::FILE* stream, std::uint64_t offset);
 std::optional<std::uint64_t> StreamSize(std::FILE* stream);
 // Writes what the system holds of an open, flushed stream through to the disk.
 bool FlushToDisk(std::FILE* stream);
+// Writes the closed files `paths` through to the disk: where the system can, with one flush of
+// each file system that holds them, so that many small files cost one wait instead of one each.
+bool FlushFilesToDisk(const std::vector<std::string>& paths);
 
 // Puts `from` in the place of `to` in one step: a reader sees either the old file or the new one,
 // never a part. The replacement is written through before it returns.

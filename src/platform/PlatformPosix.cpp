@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <set>
 #include <system_error>
 
 #include <fcntl.h>
@@ -145,6 +146,33 @@ std::optional<std::uint64_t> StreamSize(std::FILE* stream) {
 
 bool FlushToDisk(std::FILE* stream) {
     return ::fsync(::fileno(stream)) == 0;
+}
+
+bool FlushFilesToDisk(const std::vector<std::string>& paths) {
+#ifdef __linux__
+    std::set<dev_t> flushed;
+#endif
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return false;
+#ifdef __linux__
+        if (!flushed.insert(status.st_dev).second)
+            continue;
+#endif
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+#ifdef __linux__
+        const bool synced = ::syncfs(descriptor) == 0;
+#else
+        const bool synced = ::fsync(descriptor) == 0;
+#endif
+        ::close(descriptor);
+        if (!synced)
+            return false;
+    }
+    return true;
 }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to) {

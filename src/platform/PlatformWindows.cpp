@@ -243,6 +243,21 @@ bool FlushToDisk(std::FILE* stream) {
     return ::FlushFileBuffers(StreamHandle(stream)) != 0;
 }
 
+bool FlushFilesToDisk(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const HANDLE handle =
+            ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        const bool flushed = ::FlushFileBuffers(handle) != 0;
+        ::CloseHandle(handle);
+        if (!flushed)
+            return false;
+    }
+    return true;
+}
+
 // One rename on the volume: readers see the old file or the new one. Written through, so that
 // the new name is on the disk when this returns.
 bool MoveIntoPlace(const std::string& from, const std::string& to) {

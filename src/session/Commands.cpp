@@ -34,16 +34,18 @@ bool CommandEnabled(CommandId id, const CommandState& s) {
         return playListOpen;
     case CommandId::ActVoice_AddVoice:
     case CommandId::ActVoice_AddVoiceFromText:
+    case CommandId::ActVoice_AddVoices:
+    case CommandId::ActVoice_AddVoiceFolder:
         return s.BinViewActive;
     case CommandId::ActVoice_EditVoice:
     case CommandId::ActVoice_DelVoice:
         return archiveOpen && !s.NoSingleVoiceSelected;
     case CommandId::ActVoice_AddToPlayList:
-        return s.PlayListNodes > 0 && !s.NoSingleVoiceSelected && s.BinViewActive;
+        return s.PlayListNodes > 0 && !s.NoVoiceSelected && s.BinViewActive;
     case CommandId::ActTool_PlayWav:
         return s.LibraryNodes >= 2 && !s.NoSingleVoiceSelected;
     case CommandId::ActPL_MoveWaveTo:
-        return playListOpen && !s.NoSingleVoiceSelected && !s.BinViewActive;
+        return playListOpen && !s.NoVoiceSelected && !s.BinViewActive;
     case CommandId::ActPL_PlayFromHere:
         return playListOpen && s.PlayListViewShown;
     case CommandId::ActTool_StopPlaying:

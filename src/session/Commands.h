@@ -39,6 +39,8 @@ enum class CommandId {
     ActEdit_Undo,
     ActEdit_Redo,
     ActVoice_AddVoiceFromText,
+    ActVoice_AddVoices,
+    ActVoice_AddVoiceFolder,
     Count
 };
 
@@ -55,6 +57,9 @@ struct CommandState {
     int PlayListNodes = 0;               // 0 or 1
     bool BinViewActive = false;
     bool NoSingleVoiceSelected = false;
+    // No row selected, or the first selected row shows no voice (an empty slot): nothing at all
+    // to place or move. Read by the commands that work on several rows.
+    bool NoVoiceSelected = false;
     bool PlayListViewShown = false; // the playlist view is the list view on screen
     bool Playing = false;           // a slot preview is playing
     bool CanUndo = false;           // the history holds an edit to take back

@@ -18,7 +18,7 @@ int EditorSession::ShowResMessage(int textId, int captionId, BoxButtons buttons,
 
 int EditorSession::ShowTextMessage(const std::string& text, const std::string& caption,
                                    BoxButtons buttons, BoxIcon icon) {
-    return Port.ShowMessage(BoxRequest{text, caption, buttons, icon});
+    return Port.ShowMessage(BoxRequest{text, caption, buttons, icon, {}});
 }
 
 void EditorSession::ShowErrorBox(const std::string& text) {
@@ -181,6 +181,7 @@ CommandState EditorSession::CurrentCommandState(bool playing) const {
     state.PlayListNodes = PlayListNodeCount();
     state.BinViewActive = BinActive;
     state.NoSingleVoiceSelected = NoSingleVoice;
+    state.NoVoiceSelected = NoVoice;
     state.PlayListViewShown = PaneShown.Shown == VoiceList::PlayList;
     state.Playing = playing;
     state.CanUndo = Edits.CanUndo();

@@ -20,6 +20,7 @@
 #include "session/PromptListBuild.h"
 #include "session/SessionView.h"
 #include "session/UserPort.h"
+#include "session/VoiceImport.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ struct ChooserMemory {
     std::string SaveDialogPlay;
     std::string SaveDialogWrk;
     std::string SaveDialogSlotMap;
+    std::string OpenDialog_Voices; // the first file or the folder Add Voices took last
 };
 
 // The archive or playlist file as the session last read or wrote it, to notice when another
@@ -70,6 +72,9 @@ public:
     std::function<AudioReport(const PlayList&, const AudioCheckSettings&)> MeasurePlayListAudio;
     // Told the thresholds of the sound findings whenever the user changes them, to keep them.
     std::function<void(const AudioCheckSettings&)> AudioChecksChanged;
+    // How Add Voices converts waves the module does not take; unset, none is offered.
+    ConversionProposer ProposeConversion;
+    WaveConverter ConvertWaveFile;
 
     // ---- Messages and change indicators --------------------------------------------------------
     int ShowResMessage(int textId, int captionId, BoxButtons buttons, BoxIcon icon);
@@ -140,6 +145,18 @@ public:
     void PlayWave();
     void SetWavePath();
 
+    // ---- Many voices at once (SessionAddVoices.cpp) --------------------------------------------
+    // Add Voices...: several files picked at once, or one folder's wave files, into the selected
+    // bin.
+    void AddVoices();
+    void AddVoiceFolder();
+    // Files and folders (their .wav files, sorted by name) into the bin at child position `bin`
+    // (-1: the archive node, refused with a message). Each file is checked and copied as Add
+    // Voice does, named after its file; refused files do not stop the others; waves in a format
+    // the module does not take are offered a conversion once for all; one summary at the end, and
+    // one step of the history for all.
+    void AddVoicesToBin(int bin, const std::vector<std::string>& paths);
+
     // ---- The playlist (SessionPlayList.cpp) ---------------------------------------------------
     std::optional<PlayList>& ThePlayList() { return List; }
     const std::optional<PlayList>& ThePlayList() const { return List; }
@@ -163,6 +180,11 @@ public:
     void RenamePlayList();
     void MoveWaveTo();
     void AddToPlayList();
+    // Drag and drop on the playlist view: bin voices (rows of the bin at child position `bin`)
+    // dropped on a slot are placed from it as Add To PlayList places them; occupied slots dropped
+    // on a slot move there as Move Wave To moves them. The playlist view stays on screen.
+    void DropVoicesOnSlot(int bin, const std::vector<int>& rows, int slotNumber);
+    void DropSlotsOnSlot(const std::vector<int>& slotNumbers, int target);
 
     // ---- The module: compile, slot map, check, previews (SessionModule.cpp) ------------------
     void CompileToWrkFile();
@@ -199,6 +221,9 @@ public:
     void SetBinViewActive(bool active);
     bool NoSingleVoiceSelected() const { return NoSingleVoice; }
     void SetNoSingleVoiceSelected(bool value);
+    // The first selected row of the shown list, when last judged, showed no voice (or there was
+    // none); several selected rows do not set it.
+    bool NoVoiceSelected() const { return NoVoice; }
     const PaneState& Pane() const { return PaneShown; }
     void ShowListView(VoiceList list);
     void SetPlayListViewEnabled(bool enabled);
@@ -259,6 +284,10 @@ private:
     void EditPlaceVoices(int bin, const std::vector<int>& rows, int firstSlot);
     void EditWaveFolder(const std::string& waveFolder, const std::string& chosen);
 
+    // Move Wave To and Add To PlayList once the first slot is known.
+    void MoveRowsTo(const std::vector<int>& selected, int first);
+    bool PlaceBinVoices(int bin, const std::vector<int>& rows, int first);
+
     // The voice behind a row of the bin view (of the selected bin) or of the playlist view;
     // nullptr when the row shows none.
     WAVE_DPTR* VoiceAtRow(bool onBin, int row);
@@ -298,6 +327,7 @@ private:
     LastWave LastWaveSeen;
     bool BinActive = false;
     bool NoSingleVoice = false;
+    bool NoVoice = false;
     PaneState PaneShown;
     std::string WaveFolderPath;
     std::string ChosenWaveFolder;

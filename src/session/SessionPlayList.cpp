@@ -7,6 +7,8 @@
 #include "model/PlayListEdits.h"
 #include "session/FileSystem.h"
 
+#include <algorithm>
+
 namespace orlamo {
 
 namespace {
@@ -225,21 +227,39 @@ void EditorSession::MoveWaveTo() {
     if (selected.empty())
         return;
     const std::optional<int> first = Port.AskSlotNumber(std::nullopt);
-    if (!first)
+    if (first)
+        MoveRowsTo(selected, *first);
+}
+
+void EditorSession::DropSlotsOnSlot(const std::vector<int>& slotNumbers, int target) {
+    if (!List || slotNumbers.empty() || target < 1 || target > PlayListSlots)
         return;
+    std::vector<int> rows;
+    for (const int number : slotNumbers)
+        if (number >= 1 && number <= PlayListSlots && !List->Slot(number).FileName.empty())
+            rows.push_back(number - 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    View.SelectRows(VoiceList::PlayList, rows);
+    MoveRowsTo(rows, target);
+}
+
+void EditorSession::MoveRowsTo(const std::vector<int>& selected, int first) {
     std::vector<int> selectedSlots;
     for (const int row : selected)
         selectedSlots.push_back(row + 1);
     // A run that would pass the last slot is refused before anything moves.
-    const std::vector<int> moving = MoveWaveToRun(selectedSlots, *first);
-    if (!RunFits(*first, moving.size())) {
-        ShowWarning(TooFewSlotsText(*first, selected.size()));
+    const std::vector<int> moving = MoveWaveToRun(selectedSlots, first);
+    if (!RunFits(first, moving.size())) {
+        ShowWarning(TooFewSlotsText(first, selected.size()));
         return;
     }
     // The whole run, and any slot the refreshes between its moves empty, is taken back at once.
-    const EditGroup group(*this, "Move Wave To " + std::to_string(*first));
+    const EditGroup group(*this, "Move Wave To " + std::to_string(first));
     std::vector<int> stillSelected = selected;
-    int target = *first;
+    int target = first;
     for (const int from : moving) {
         if (!List)
             return;
@@ -267,13 +287,32 @@ void EditorSession::AddToPlayList() {
             rows.push_back(row);
     if (rows.empty())
         return;
-    // One slot per selected voice, consecutive from the entered one: all of them or none.
-    if (!RunFits(*first, rows.size())) {
-        ShowWarning(TooFewSlotsText(*first, rows.size()));
+    if (PlaceBinVoices(bin, rows, *first))
+        ElTvProjectClick();
+}
+
+void EditorSession::DropVoicesOnSlot(int bin, const std::vector<int>& rows, int slotNumber) {
+    if (!List || bin < 0 || bin >= Lib.BinCount() || slotNumber < 1 || slotNumber > PlayListSlots)
         return;
+    std::vector<int> voices;
+    for (const int row : rows)
+        if (row >= 0 && row < static_cast<int>(Lib.BinAt(bin).Voices.size()))
+            voices.push_back(row);
+    std::sort(voices.begin(), voices.end());
+    voices.erase(std::unique(voices.begin(), voices.end()), voices.end());
+    // The playlist view the voices were dropped on stays on screen.
+    if (!voices.empty() && PlaceBinVoices(bin, voices, slotNumber))
+        ElTree_PlayListClick();
+}
+
+bool EditorSession::PlaceBinVoices(int bin, const std::vector<int>& rows, int first) {
+    // One slot per voice, consecutive from the first: all of them or none.
+    if (!RunFits(first, rows.size())) {
+        ShowWarning(TooFewSlotsText(first, rows.size()));
+        return false;
     }
-    EditPlaceVoices(bin, rows, *first);
-    ElTvProjectClick();
+    EditPlaceVoices(bin, rows, first);
+    return true;
 }
 
 } // namespace orlamo

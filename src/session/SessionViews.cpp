@@ -87,19 +87,15 @@ void EditorSession::LView_PLClick() {
 void EditorSession::ElPMenu_SGPopup() {
     const VoiceList shown = BinActive ? VoiceList::Bin : VoiceList::PlayList;
     const std::vector<int> rows = View.SelectedRows(shown);
-    if (rows.empty()) {
-        SetNoSingleVoiceSelected(true);
-        return;
-    }
-    const WAVE_DPTR* record = RecordBehindRow(
-        Lib, List ? &*List : nullptr, shown == VoiceList::Bin ? SelectedBin() : -1, rows.front());
-    // No record (no bin selected) counts like an empty slot: nothing single to act on.
-    if (shown == VoiceList::Bin && SelectedBin() < 0)
-        record = nullptr;
-    if (!record || record->FileName.empty())
-        SetNoSingleVoiceSelected(true);
-    else
-        SetNoSingleVoiceSelected(rows.size() > 1);
+    const WAVE_DPTR* record = nullptr;
+    // No bin selected counts like an empty slot: nothing to act on.
+    if (!rows.empty() && (shown == VoiceList::PlayList || SelectedBin() >= 0))
+        record = RecordBehindRow(Lib, List ? &*List : nullptr,
+                                 shown == VoiceList::Bin ? SelectedBin() : -1, rows.front());
+    const bool noVoice = !record || record->FileName.empty();
+    // The commands that work on several rows need only a voice in the first of them.
+    NoVoice = noVoice;
+    SetNoSingleVoiceSelected(noVoice || rows.size() > 1);
 }
 
 WAVE_DPTR* EditorSession::VoiceAtRow(bool onBin, int row) {

@@ -228,6 +228,7 @@ void EditorSession::PlayWave() {
                                   ? RecordBehindRow(Lib, nullptr, PaneShown.ShownBin, rows.front())
                                   : RecordBehindRow(Lib, List ? &*List : nullptr, -1, rows.front());
     if (!record || record->FileName.empty()) {
+        NoVoice = true;
         SetNoSingleVoiceSelected(true);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orlamo {
@@ -21,7 +22,12 @@ struct BoxRequest {
     std::string Caption;
     BoxButtons Buttons = BoxButtons::Ok;
     BoxIcon Icon = BoxIcon::Warning;
+    // A further button beside the standard ones ("Convert all 3"); none when empty. Pressing it
+    // answers ExtraButtonResult.
+    std::string ExtraButton;
 };
+
+constexpr int ExtraButtonResult = 100;
 
 struct FileRequest {
     std::string ObjectName;    // the chooser's name, e.g. "OpenDialog_Archive", "SaveDialog"
@@ -65,6 +71,15 @@ struct PlayListReportAnswer {
     std::optional<AudioCheckSettings> CheckAgainWith;
 };
 
+// What Add Voices did with each file, by file name, for the summary at its end.
+struct AddVoicesSummary {
+    std::string BinName;
+    std::vector<std::string> Added;      // the voices' file names, in the order added
+    std::vector<std::string> Duplicates; // left out: the bin holds that file name already
+    std::vector<std::pair<std::string, std::string>> Refused;   // file, why
+    std::vector<std::pair<std::string, std::string>> Converted; // file, the copy added (also Added)
+};
+
 class UserPort {
 public:
     virtual ~UserPort() = default;
@@ -73,6 +88,10 @@ public:
     virtual int ShowMessage(const BoxRequest& request) = 0;
     // A file to open or save; empty when cancelled.
     virtual std::string ChooseFile(const FileRequest& request) = 0;
+    // Several existing files at once; none when cancelled.
+    virtual std::vector<std::string> ChooseFiles(const FileRequest& request) = 0;
+    // An existing folder, starting in `start`; empty when cancelled.
+    virtual std::string ChooseFolder(const std::string& caption, const std::string& start) = 0;
 
     // The name dialogs, each started empty (AskNewName with `current`); nullopt when cancelled.
     virtual std::optional<std::string> AskArchiveName() = 0;
@@ -91,6 +110,8 @@ public:
     // Shows what Check PlayList found; how the person closed it.
     virtual PlayListReportAnswer ShowPlayListReport(const PlayListReport& report) = 0;
     virtual void ShowAbout() = 0;
+    // Lists what Add Voices added, left out and converted; returns when the user closed it.
+    virtual void ShowAddVoicesSummary(const AddVoicesSummary& summary) = 0;
     // Hands a wave file to the desktop's player, not waiting for it; says so itself when none
     // could be started.
     virtual void PlayWaveFile(const std::string& path) = 0;

@@ -1,6 +1,10 @@
 #include "views/BinVoiceModel.h"
 
 #include "views/ListViewColumns.h"
+#include "views/VoiceDrag.h"
+
+#include <QMimeData>
+#include <algorithm>
 
 #include <QPixmap>
 
@@ -118,5 +122,19 @@ QVariant BinVoiceModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags BinVoiceModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
+           Qt::ItemIsDragEnabled;
+}
+
+QStringList BinVoiceModel::mimeTypes() const {
+    return {orlamo::views::BinVoicesMimeType, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* BinVoiceModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && !rows.contains(index.row()))
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return orlamo::views::BinVoicesMime(BinPosition, rows);
 }

@@ -1,6 +1,10 @@
 #include "views/PlayListModel.h"
 
 #include "views/ListViewColumns.h"
+#include "views/VoiceDrag.h"
+
+#include <QMimeData>
+#include <algorithm>
 
 using namespace orlamo::views;
 
@@ -107,5 +111,22 @@ QVariant PlayListModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags PlayListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDropEnabled;
+    if (const orlamo::WAVE_DPTR* slot = SlotAt(index.row()); slot && !slot->FileName.empty())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList PlayListModel::mimeTypes() const {
+    return {orlamo::views::SlotsMimeType, orlamo::views::BinVoicesMimeType};
+}
+
+QMimeData* PlayListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> slotNumbers;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && !slotNumbers.contains(index.row() + 1))
+            slotNumbers.append(index.row() + 1);
+    std::sort(slotNumbers.begin(), slotNumbers.end());
+    return orlamo::views::SlotsMime(slotNumbers);
 }

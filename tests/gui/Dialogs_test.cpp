@@ -51,6 +51,10 @@ public:
         FileRequests.append(request);
         return FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
     }
+    QStringList ChooseFiles(QWidget*, const FileDialogRequest& request) override {
+        FileRequests.append(request);
+        return {};
+    }
     QString ChooseFolder(QWidget*, const QString&, const QString& startFolder) override {
         FolderStarts.append(startFolder);
         return FolderAnswers.isEmpty() ? QString() : FolderAnswers.dequeue();

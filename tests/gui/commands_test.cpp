@@ -35,9 +35,6 @@ QStringList Captions(const QMenu* menu) {
     return captions;
 }
 
-// Add Voice and Add Voice from Text follow the same rule.
-const QStringList AddVoiceCommands{QStringLiteral("ActVoice_AddVoice"),
-                                   QStringLiteral("ActVoice_AddVoiceFromText")};
 const QStringList AlwaysEnabled{
     QStringLiteral("ActFile_CreateArchive"), QStringLiteral("ActFile_OpenArchive"),
     QStringLiteral("ActFile_Exit"), QStringLiteral("ActOption_WavePath"),
@@ -52,6 +49,10 @@ const QStringList PlayListEnabled{
     QStringLiteral("ActPL_CheckPlayList")};
 // With a playlist open and its view on screen.
 const QStringList PlayListViewShown{QStringLiteral("ActPL_PlayFromHere")};
+// Add Voice, Add Voices, Add Voices From Folder and Add Voice from Text follow the same rule.
+const QStringList AddVoiceCommands{
+    QStringLiteral("ActVoice_AddVoice"), QStringLiteral("ActVoice_AddVoices"),
+    QStringLiteral("ActVoice_AddVoiceFolder"), QStringLiteral("ActVoice_AddVoiceFromText")};
 const QStringList BinSelected{QStringLiteral("ActFile_ReName"), QStringLiteral("ActBin_DelBin")};
 const QStringList VoiceCommands{QStringLiteral("ActVoice_EditVoice"),
                                 QStringLiteral("ActVoice_DelVoice")};
@@ -135,6 +136,8 @@ void CommandsTest::commandTable() {
         {"ActEdit_Undo", "Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"ActEdit_Redo", "Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
         {"ActVoice_AddVoiceFromText", "Voice", "Add Voice from Text...", {}, false},
+        {"ActVoice_AddVoices", "Voice", "Add Voices...", {}, true},
+        {"ActVoice_AddVoiceFolder", "Voice", "Add Voices From Folder...", {}, true},
     };
     QCOMPARE(window.CommandActions.size(), qsizetype(std::size(table)));
     for (qsizetype i = 0; i < window.CommandActions.size(); ++i) {
@@ -170,22 +173,24 @@ void CommandsTest::menusShowTheirOwnCaptions() {
                           QStringLiteral("Compile To  Wrk File"), QStringLiteral("Del  Play List"),
                           QStringLiteral("Export Slot Map..."), QStringLiteral("Check PlayList")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_Voice"))),
-             (QStringList{QStringLiteral("Add Voice"), QStringLiteral("Add Voice from Text..."),
-                          QStringLiteral("Edit Voice"), QStringLiteral("Del Voice"),
-                          QStringLiteral("Add To Play List"), QStringLiteral("Play  Wav"),
-                          QStringLiteral("Move Wave To"), QStringLiteral("Play From Here"),
-                          QStringLiteral("Stop")}));
+             (QStringList{QStringLiteral("Add Voice"), QStringLiteral("Add Voices..."),
+                          QStringLiteral("Add Voices From Folder..."),
+                          QStringLiteral("Add Voice from Text..."), QStringLiteral("Edit Voice"),
+                          QStringLiteral("Del Voice"), QStringLiteral("Add To Play List"),
+                          QStringLiteral("Play  Wav"), QStringLiteral("Move Wave To"),
+                          QStringLiteral("Play From Here"), QStringLiteral("Stop")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_Help"))),
              QStringList{QStringLiteral("About Orlamo")});
     QCOMPARE(Captions(window.ElPMenu_Archive),
              (QStringList{QStringLiteral("Create  Bin"), QStringLiteral("ReName"),
                           QStringLiteral("Del  Bin")}));
     QCOMPARE(Captions(window.ElPMenu_SG),
-             (QStringList{QStringLiteral("Add  Voice"), QStringLiteral("Add Voice from Text..."),
-                          QStringLiteral("Edit  Voice"), QStringLiteral("Del Voice"),
-                          QStringLiteral("Add To PlayList"), QStringLiteral("Play  Wave"),
-                          QStringLiteral("Move  Wave  To"), QStringLiteral("Play From Here"),
-                          QStringLiteral("Stop")}));
+             (QStringList{QStringLiteral("Add  Voice"), QStringLiteral("Add Voices..."),
+                          QStringLiteral("Add Voices From Folder..."),
+                          QStringLiteral("Add Voice from Text..."), QStringLiteral("Edit  Voice"),
+                          QStringLiteral("Del Voice"), QStringLiteral("Add To PlayList"),
+                          QStringLiteral("Play  Wave"), QStringLiteral("Move  Wave  To"),
+                          QStringLiteral("Play From Here"), QStringLiteral("Stop")}));
     QCOMPARE(Captions(window.ElPMenu_PlayList),
              (QStringList{QStringLiteral("Create  Play List"), QStringLiteral("Open  Play List"),
                           QStringLiteral("Save  Play List"), QStringLiteral("Save  As  Play List"),
@@ -250,6 +255,7 @@ void CommandsTest::enablingRules_data() {
                AddVoiceCommands +
                QStringList{QStringLiteral("ActTool_PlayWav"),
                            QStringLiteral("ActVoice_AddToPlayList")};
+    // Several voices go into the playlist together; the single-row commands stay off.
     QTest::newRow("playlist open, two bin rows, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
@@ -257,7 +263,8 @@ void CommandsTest::enablingRules_data() {
                window.SelectRows(VoiceListKind::Archive, {0, 1});
                OpenListPopup(window);
            })
-        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected + AddVoiceCommands;
+        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + BinSelected + AddVoiceCommands +
+               QStringList{QStringLiteral("ActVoice_AddToPlayList")};
     QTest::newRow("no row selected, popup opened")
         << Scene([](GuiFixture& fixture, TFormMain& window) {
                TwoBinsAndPlayList(fixture, window);
@@ -289,7 +296,9 @@ void CommandsTest::enablingRules_data() {
                window.SelectRows(VoiceListKind::PlayList, {2, 3});
                OpenListPopup(window);
            })
-        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + PlayListViewShown;
+        // Move Wave To takes several rows led by a voice; the single-row commands stay off.
+        << AlwaysEnabled + ArchiveEnabled + PlayListEnabled + PlayListViewShown +
+               QStringList{QStringLiteral("ActPL_MoveWaveTo")};
 }
 
 void CommandsTest::enablingRules() {

@@ -36,6 +36,10 @@ void ScriptedSeam::QueueFile(const QString& objectName, const QString& path) {
     FileAnswers[objectName].enqueue(path);
 }
 
+void ScriptedSeam::QueueFiles(const QString& objectName, const QStringList& paths) {
+    FileListAnswers[objectName].enqueue(paths);
+}
+
 void ScriptedSeam::QueueFolder(const QString& folder) {
     FolderAnswers.enqueue(folder);
 }
@@ -57,6 +61,9 @@ QStringList ScriptedSeam::UnusedScript() const {
     for (auto it = FileAnswers.begin(); it != FileAnswers.end(); ++it)
         for (const QString& path : it.value())
             unused.append(QStringLiteral("file chooser %1: %2").arg(it.key(), path));
+    for (auto it = FileListAnswers.begin(); it != FileListAnswers.end(); ++it)
+        for (const QStringList& paths : it.value())
+            unused.append(QStringLiteral("files chooser %1: %2").arg(it.key(), paths.join(u", ")));
     for (const QString& folder : FolderAnswers)
         unused.append(QStringLiteral("folder chooser: ") + folder);
     return unused;
@@ -129,6 +136,16 @@ QString ScriptedSeam::ChooseFile(QWidget*, const FileDialogRequest& request) {
     auto answers = FileAnswers.find(request.ObjectName);
     if (answers == FileAnswers.end() || answers.value().isEmpty()) {
         Fail(QStringLiteral("file chooser ") + request.ObjectName);
+        return {};
+    }
+    return answers.value().dequeue();
+}
+
+QStringList ScriptedSeam::ChooseFiles(QWidget*, const FileDialogRequest& request) {
+    FileRequests.append(request);
+    auto answers = FileListAnswers.find(request.ObjectName);
+    if (answers == FileListAnswers.end() || answers.value().isEmpty()) {
+        Fail(QStringLiteral("files chooser ") + request.ObjectName);
         return {};
     }
     return answers.value().dequeue();

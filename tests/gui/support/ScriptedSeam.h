@@ -43,6 +43,8 @@ public:
     void OnDialog(const QString& objectName, DialogHandler handler);
     // The next file chooser of this objectName returns path (empty: the user cancels).
     void QueueFile(const QString& objectName, const QString& path);
+    // The next several-files chooser of this objectName returns paths (none: cancelled).
+    void QueueFiles(const QString& objectName, const QStringList& paths);
     // The next folder chooser returns folder (empty: cancelled).
     void QueueFolder(const QString& folder);
 
@@ -79,6 +81,7 @@ public:
     int ShowMessage(QWidget* parent, const MessageRequest& request) override;
     int ExecDialog(QDialog& dialog) override;
     QString ChooseFile(QWidget* parent, const FileDialogRequest& request) override;
+    QStringList ChooseFiles(QWidget* parent, const FileDialogRequest& request) override;
     QString ChooseFolder(QWidget* parent, const QString& caption,
                          const QString& startFolder) override;
     bool OpenUrl(const QUrl& url) override;
@@ -96,4 +99,5 @@ private:
     QMap<QString, QQueue<DialogHandler>> DialogHandlers;
     QMap<QString, QQueue<QString>> FileAnswers;
     QQueue<QString> FolderAnswers;
+    QMap<QString, QQueue<QStringList>> FileListAnswers;
 };

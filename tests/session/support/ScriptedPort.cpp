@@ -10,6 +10,10 @@ void ScriptedPort::ExpectMessage(const std::string& text, int answer) {
     ExpectedBoxes.push_back({text, answer});
 }
 
+void ScriptedPort::ExpectMessageStarting(const std::string& start, int answer) {
+    ExpectedBoxes.push_back({start, answer, true});
+}
+
 void ScriptedPort::QueueFile(const std::string& chooser, const std::string& path) {
     Files[chooser].push_back(path);
 }
@@ -27,12 +31,16 @@ bool ScriptedPort::ScriptUsedUp() const {
         filesUsed = filesUsed && queue.empty();
     return filesUsed && ExpectedBoxes.empty() && ArchiveNames.empty() && BinNames.empty() &&
            PlayListNames.empty() && NewNames.empty() && WaveFolders.empty() &&
-           SlotNumbers.empty() && Voices.empty() && VoiceTexts.empty() && CheckAgainWith.empty();
+           SlotNumbers.empty() && Voices.empty() && VoiceTexts.empty() && CheckAgainWith.empty() &&
+           FileLists.empty() && Folders.empty();
 }
 
 int ScriptedPort::ShowMessage(const BoxRequest& request) {
     Messages.push_back(request);
-    if (!ExpectedBoxes.empty() && ExpectedBoxes.front().Text == request.Text) {
+    const auto matches = [&](const ExpectedBox& box) {
+        return box.Prefix ? request.Text.starts_with(box.Text) : box.Text == request.Text;
+    };
+    if (!ExpectedBoxes.empty() && matches(ExpectedBoxes.front())) {
         const int answer = ExpectedBoxes.front().Answer;
         ExpectedBoxes.pop_front();
         return answer;
@@ -122,6 +130,31 @@ PlayListReportAnswer ScriptedPort::ShowPlayListReport(const PlayListReport& repo
 }
 
 void ScriptedPort::ShowAbout() {}
+
+std::vector<std::string> ScriptedPort::ChooseFiles(const FileRequest& request) {
+    FileRequests.push_back(request);
+    if (FileLists.empty()) {
+        Unscripted.push_back("chooser: " + request.ObjectName);
+        return {};
+    }
+    std::vector<std::string> paths = std::move(FileLists.front());
+    FileLists.pop_front();
+    return paths;
+}
+
+std::string ScriptedPort::ChooseFolder(const std::string& caption, const std::string&) {
+    if (Folders.empty()) {
+        Unscripted.push_back("folder chooser: " + caption);
+        return {};
+    }
+    std::string folder = Folders.front();
+    Folders.pop_front();
+    return folder;
+}
+
+void ScriptedPort::ShowAddVoicesSummary(const AddVoicesSummary& summary) {
+    Summaries.push_back(summary);
+}
 
 void ScriptedPort::PlayWaveFile(const std::string& path) {
     PlayedFiles.push_back(path);

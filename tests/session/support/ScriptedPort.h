@@ -20,16 +20,21 @@ public:
     struct ExpectedBox {
         std::string Text;
         int Answer;
+        bool Prefix = false; // the box's text need only start with Text
     };
 
     // The next box must show `text`; it is answered with `answer`.
     void ExpectMessage(const std::string& text, int answer = 1);
+    // The next box's text must start with `start`.
+    void ExpectMessageStarting(const std::string& start, int answer = 1);
     void QueueFile(const std::string& chooser, const std::string& path);
     std::deque<std::optional<std::string>> ArchiveNames, BinNames, PlayListNames, NewNames,
         WaveFolders;
     std::deque<std::optional<int>> SlotNumbers;
     std::deque<std::optional<VoiceEntry>> Voices;
     std::deque<std::optional<VoiceTextEntry>> VoiceTexts;
+    std::deque<std::vector<std::string>> FileLists; // the several-files chooser's answers
+    std::deque<std::string> Folders;                // the folder chooser's answers ("" cancels)
 
     std::vector<BoxRequest> Messages;       // every box shown, in order
     std::vector<FileRequest> FileRequests;  // every chooser shown
@@ -44,6 +49,7 @@ public:
     std::vector<PlayListReport> Reports;   // every report shown, whole
     // Answers of the next reports: check again with these thresholds (before FindingSlotChosen).
     std::deque<AudioCheckSettings> CheckAgainWith;
+    std::vector<AddVoicesSummary> Summaries;
     std::vector<std::string> Unscripted;
 
     std::vector<std::string> MessageTexts() const;
@@ -52,6 +58,8 @@ public:
 
     int ShowMessage(const BoxRequest& request) override;
     std::string ChooseFile(const FileRequest& request) override;
+    std::vector<std::string> ChooseFiles(const FileRequest& request) override;
+    std::string ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::string> AskArchiveName() override;
     std::optional<std::string> AskBinName() override;
     std::optional<std::string> AskPlayListName() override;
@@ -62,6 +70,7 @@ public:
     std::optional<std::string> AskWaveFolder(const std::string& shown) override;
     PlayListReportAnswer ShowPlayListReport(const PlayListReport& report) override;
     void ShowAbout() override;
+    void ShowAddVoicesSummary(const AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Times adding a folder of COUNT short waves (default 1,000) to a bin with `orlamo-cli add`
+# (every header inspected, every wave copied into the wave folder and on disk before the archive
+# names it) against `cp` of the same files followed by `sync` (the same durability), side by side
+# in one run, and prints the ratio. Target: at most 1.5 times cp + sync.
+#
+# Usage: bench/add_voices.sh [COUNT]
+# Each side runs three times into a fresh folder; the median counts. Caches cannot be dropped
+# here, so the sources are read from the page cache by both.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=${ORLAMO_CLI:-$root/build/bin/orlamo-cli}
+count=${1:-1000}
+[ -x "$cli" ] || { echo "add_voices.sh: $cli is not built (run scripts/build.sh)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orlamo-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# COUNT mono 16-bit 16 kHz waves of about half a second each.
+python3 - "$work/in" "$count" <<'PY'
+import os, struct, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+os.makedirs(folder)
+for n in range(count):
+    size = 16000 + 2 * (n % 500)
+    with open(os.path.join(folder, "prompt-%04d.wav" % n), "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + size) + b"WAVEfmt " +
+                struct.pack("<IHHIIHH", 16, 1, 1, 16000, 32000, 2, 16) +
+                b"data" + struct.pack("<I", size) + os.urandom(size))
+PY
+echo "Folder: $count waves, $(du -sb "$work/in" | cut -f1) bytes"
+
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
+}
+
+add() {
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    printf '[Version]\r\nVersionInfo=V1.01 Build 02022010 \r\n[Class]\r\nTotalClass=0\r\nArchiveName=Bench\r\n' >"$work/out/bench.arh"
+    sync
+    seconds "$cli" add "$work/out/bench.arh" --bin Prompts --wave-folder "$work/out/Wave" "$work/in"
+}
+
+copy() {
+    rm -rf "$work/out" && mkdir -p "$work/out/Wave"
+    sync
+    seconds sh -c 'cp "$1"/*.wav "$2" && sync' sh "$work/in" "$work/out/Wave"
+}
+
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+
+adds=() copies=()
+for run in 1 2 3; do
+    copies+=("$(copy)")
+    adds+=("$(add)")
+done
+a=$(median "${adds[@]}")
+c=$(median "${copies[@]}")
+echo "orlamo-cli add: ${a} s (runs: ${adds[*]})"
+echo "cp + sync:      ${c} s (runs: ${copies[*]})"
+awk -v a="$a" -v c="$c" 'BEGIN { printf "ratio: %.2f (target <= 1.5)\n", a / c }'
