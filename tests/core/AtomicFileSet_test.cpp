@@ -26,9 +26,11 @@ std::function<bool(AtomicFile&)> Writes(std::string bytes) {
     return [bytes = std::move(bytes)](AtomicFile& file) { return file.Write(bytes); };
 }
 
+#ifndef _WIN32
 fs::perms Mode(const fs::path& path) {
     return fs::status(path).permissions();
 }
+#endif
 
 } // namespace
 
