@@ -100,12 +100,14 @@ const char* FindingKindName(FindingKind kind) {
     return "unknown";
 }
 
-CompletenessReport CheckPlayList(const PlayList& list, const Library* library) {
+CompletenessReport CheckPlayList(const PlayList& list, const Library* library, LongWork* work) {
     CompletenessReport report;
     std::vector<CompletenessFinding> notes;
     std::map<std::string, std::vector<int>> slotsByPath;
 
-    const WorkFilePlan plan = PlanWorkFile(list.AllSlots());
+    const WorkFilePlan plan = PlanWorkFile(list.AllSlots(), work);
+    if (plan.Cancelled)
+        return report;
     for (const PlannedSlot& planned : plan.Slots) {
         const int n = planned.Slot;
         const WAVE_DPTR& slot = list.Slot(n);

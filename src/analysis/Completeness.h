@@ -4,6 +4,7 @@
 // together) and what deserves a look (two slots with the same wave, a voice gone from the
 // library, empty slots between occupied ones).
 
+#include "formats/LongWork.h"
 #include "model/Library.h"
 #include "model/PlayList.h"
 
@@ -42,7 +43,10 @@ struct CompletenessReport {
 // library (or one without an archive), no voice is reported gone; with one, a slot's voice counts
 // as present when its SourceBin and SourceIndex still lead to a voice with the same full path, or
 // when any bin holds a voice with that full path.
-CompletenessReport CheckPlayList(const PlayList& list, const Library* library = nullptr);
+// The waves are inspected as `work` (when given) reports and allows; a cancelled check reports
+// nothing.
+CompletenessReport CheckPlayList(const PlayList& list, const Library* library = nullptr,
+                                 LongWork* work = nullptr);
 
 // "missing", "refused", "size-changed", "too-large", "duplicate", "source-gone", "gap".
 const char* FindingKindName(FindingKind kind);

@@ -241,8 +241,26 @@ QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
         return {};
     }
     const QString copy = ConvertedCopyPath(folder, path, rateIndex);
-    const orlamo::ConversionResult converted =
-        orlamo::ConvertWave(CorePath(path), CorePath(copy), rateIndex);
+    const bool copyExisted = QFileInfo::exists(copy);
+    orlamo::ConversionResult converted;
+    const auto convert = [&, source = CorePath(path), output = CorePath(copy),
+                          shown = CorePath(QFileInfo(path).fileName())](orlamo::LongWork& work) {
+        work.Report("Converting " + shown, 0, 0);
+        converted = orlamo::ConvertWave(source, output, rateIndex);
+    };
+    bool finished = true;
+    if (RunLongWork) {
+        finished = RunLongWork(QStringLiteral("Add Voice"), convert);
+    } else {
+        orlamo::LongWork direct;
+        convert(direct);
+    }
+    if (!finished) {
+        // A conversion runs to its end once begun; a cancelled one leaves no copy behind.
+        if (converted.Ok && !copyExisted)
+            QFile::remove(copy);
+        return {};
+    }
     if (!converted.Ok) {
         ShowError(QStringLiteral("%1 could not be converted to %2.\n\n%3")
                       .arg(path, copy, FromCore(converted.Message)));
