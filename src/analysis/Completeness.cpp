@@ -106,13 +106,15 @@ const char* FindingKindName(FindingKind kind) {
 }
 
 CompletenessReport CheckPlayList(const PlayList& list, const Library* library,
-                                 bool placeholdersStop) {
+                                 bool placeholdersStop, LongWork* work) {
     CompletenessReport report;
     std::vector<CompletenessFinding> notes;
     std::vector<CompletenessFinding> placeholders;
     std::map<std::string, std::vector<int>> slotsByPath;
 
-    const WorkFilePlan plan = PlanWorkFile(list.AllSlots());
+    const WorkFilePlan plan = PlanWorkFile(list.AllSlots(), work);
+    if (plan.Cancelled)
+        return report;
     for (const PlannedSlot& planned : plan.Slots) {
         const int n = planned.Slot;
         const WAVE_DPTR& slot = list.Slot(n);

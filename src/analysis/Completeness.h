@@ -4,6 +4,7 @@
 // together) and what deserves a look (two slots with the same wave, a voice gone from the
 // library, empty slots between occupied ones).
 
+#include "formats/LongWork.h"
 #include "model/Library.h"
 #include "model/PlayList.h"
 
@@ -44,9 +45,10 @@ struct CompletenessReport {
 // as present when its SourceBin and SourceIndex still lead to a voice with the same full path, or
 // when any bin holds a voice with that full path.
 // A slot whose wave is a spoken placeholder is worth a look; with placeholdersStop (for a release
-// build) it stops the compile.
+// build) it stops the compile. The waves are inspected as `work` (when given) reports and allows;
+// a cancelled check reports nothing.
 CompletenessReport CheckPlayList(const PlayList& list, const Library* library = nullptr,
-                                 bool placeholdersStop = false);
+                                 bool placeholdersStop = false, LongWork* work = nullptr);
 
 // "missing", "refused", "size-changed", "too-large", "duplicate", "source-gone", "gap",
 // "placeholder".

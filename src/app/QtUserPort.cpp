@@ -52,6 +52,11 @@ void QtUserPort::CreateDialogs(orlamo::EditorSession& session) {
     // A wave converted on import goes where Add Voice would copy it.
     AddVoiceSliceForm->ConversionFolder = [&session] { return FromCore(session.WaveFolder()); };
     ChangeNameForm->AddVoiceLocation = [this] { return AddVoiceSliceForm->Location(); };
+    // A conversion shows its progress over the add-voice dialog, which stays modal meanwhile.
+    AddVoiceSliceForm->RunLongWork = [this](const QString& title,
+                                            const std::function<void(orlamo::LongWork&)>& work) {
+        return RunLongWorkInWindow(Seam, *AddVoiceSliceForm, title, work, LongWorkShown);
+    };
 }
 
 int QtUserPort::ShowMessage(const orlamo::BoxRequest& request) {
@@ -215,4 +220,9 @@ void QtUserPort::PlayWaveFile(const std::string& file) {
 
 void QtUserPort::PlaySlots(const std::vector<int>& slotNumbers) {
     Player.Play(slotNumbers);
+}
+
+bool QtUserPort::RunLongWork(const std::string& title,
+                             const std::function<void(orlamo::LongWork&)>& work) {
+    return RunLongWorkInWindow(Seam, Window, FromCore(title), work, LongWorkShown);
 }

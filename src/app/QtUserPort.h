@@ -3,6 +3,7 @@
 // name, slot-number, voice and wave-path questions through the window's dialogs (made once each,
 // in their fixed order), the report and the about box, the desktop's player and the slot player.
 
+#include "app/LongWorkRunner.h"
 #include "session/UserPort.h"
 
 class QWidget;
@@ -61,6 +62,11 @@ public:
     void ShowAddVoicesSummary(const orlamo::AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
+    bool RunLongWork(const std::string& title,
+                     const std::function<void(orlamo::LongWork&)>& work) override;
+
+    // How long work shows its progress (tests slow the reads or shorten the wait).
+    LongWorkSettings LongWorkShown;
 
 private:
     UiSeam& Seam;

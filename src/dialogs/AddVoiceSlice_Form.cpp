@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -250,8 +251,27 @@ QString TForm_AddVoiceSlice::ConvertPickedWave(const QString& path) {
     const orlamo::NameTaken takenInBin = [this](const std::string& name) {
         return FileNameInSelectedBin && FileNameInSelectedBin(FromCore(name));
     };
-    const orlamo::ConvertedCopy converted = orlamo::ConvertIntoFolder(
-        CorePath(path), orlamo::views::ToCore(folder), ConvertForm->Choice(), takenInBin);
+    orlamo::ConvertedCopy converted;
+    const auto convert = [&, source = CorePath(path), into = orlamo::views::ToCore(folder),
+                          choice = ConvertForm->Choice(),
+                          shown = CorePath(QFileInfo(path).fileName())](orlamo::LongWork& work) {
+        work.Report("Converting " + shown, 0, 0);
+        converted = orlamo::ConvertIntoFolder(source, into, choice, takenInBin);
+    };
+    bool finished = true;
+    if (RunLongWork) {
+        finished = RunLongWork(QStringLiteral("Add Voice"), convert);
+    } else {
+        orlamo::LongWork direct;
+        convert(direct);
+    }
+    if (!finished) {
+        // A conversion runs to its end once begun; a cancelled one leaves no copy behind (the
+        // copy always has a name of its own).
+        if (converted.Result.Ok)
+            std::remove(converted.Path.c_str());
+        return {};
+    }
     if (!converted.Result.Ok) {
         ShowError(QStringLiteral("%1 could not be converted.\n\n%2")
                       .arg(path, FromCore(converted.Result.Message)));

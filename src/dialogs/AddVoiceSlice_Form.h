@@ -20,6 +20,7 @@
 // inspection of the file they act on run CheckWaveFile(Location()) after OK, or use
 // PickedInspection() when LocationIsPickedFile().
 
+#include "formats/LongWork.h"
 #include "formats/WaveInspector.h"
 
 #include <QDialog>
@@ -42,6 +43,10 @@ public:
     std::function<bool(const QString& fileName)> FileNameInSelectedBin;
     std::function<void(const orlamo::WaveInspection& inspection)> WaveAccepted;
     std::function<QString()> ConversionFolder;
+    // Runs a conversion as long work over this dialog (busy cursor, progress, Cancel); false when
+    // cancelled. Without it the conversion simply runs.
+    std::function<bool(const QString& title, const std::function<void(orlamo::LongWork&)>& work)>
+        RunLongWork;
 
     // The caption of the refusal box's further button.
     static QString ConvertButtonCaption() { return QStringLiteral("Convert..."); }

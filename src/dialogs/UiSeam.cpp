@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QUrl>
 
@@ -125,4 +126,8 @@ bool QtUiSeam::OpenUrl(const QUrl& url) {
 
 bool QtUiSeam::StartDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
+}
+
+void UiSeam::ShowProgress(QProgressDialog& dialog) {
+    dialog.show();
 }

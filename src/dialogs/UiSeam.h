@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QDialog;
+class QProgressDialog;
 class QUrl;
 class QWidget;
 
@@ -56,6 +57,9 @@ public:
     virtual bool OpenUrl(const QUrl& url) = 0;
     // Starts a program without waiting for it; false when it cannot be started at all.
     virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+    // Shows the progress dialog of long work the window waits on (made, filled and modal; its
+    // Cancel asks the work to stop). Tests may watch it and press Cancel.
+    virtual void ShowProgress(QProgressDialog& dialog);
 };
 
 // The seam of a real run: QMessageBox, QDialog::exec, QFileDialog, QDesktopServices, QProcess.

@@ -145,7 +145,7 @@ std::string ArchiveFileRefusal(const std::string& path) {
     return DocumentProblem(path, IniDocument::Parse(text.Bytes));
 }
 
-ArchiveLoadResult LoadArchive(const std::string& path) {
+ArchiveLoadResult LoadArchive(const std::string& path, LongWork* work) {
     using Status = ArchiveLoadResult::Status;
     if (FileNamePart(path).empty()) {
         ArchiveLoadResult result;
@@ -193,10 +193,18 @@ ArchiveLoadResult LoadArchive(const std::string& path) {
         ReadVoiceSection(section, result.Archive.BinAt(*bin).Voices, archiveFolder, result, waves,
                          static_cast<std::size_t>(*bin));
     }
-    waves.Fill(result.LastInspected, [&](std::size_t bin, std::size_t index) {
-        auto& voices = result.Archive.BinAt(static_cast<int>(bin)).Voices;
-        return index < voices.size() ? &voices[index] : nullptr;
-    });
+    const bool filled = waves.Fill(
+        result.LastInspected,
+        [&](std::size_t bin, std::size_t index) {
+            auto& voices = result.Archive.BinAt(static_cast<int>(bin)).Voices;
+            return index < voices.size() ? &voices[index] : nullptr;
+        },
+        work);
+    if (!filled) {
+        ArchiveLoadResult cancelled;
+        cancelled.Result = Status::Cancelled;
+        return cancelled;
+    }
     // Without an archive node nothing could show or save the bins: name it after the file.
     if (!result.Archive.HasArchive()) {
         const std::string fileName = FileNamePart(path);

@@ -2,6 +2,7 @@
 // The archive file (.arh): one library, its bins in order and each bin's voices, with every
 // voice's wave file inspected again while reading.
 
+#include "formats/LongWork.h"
 #include "formats/WaveInspector.h"
 #include "model/Library.h"
 
@@ -20,6 +21,7 @@ struct ArchiveLoadResult {
         // The file exists but cannot be read ("Unable to read %s", with the reason when it is
         // too large), or holds text that is no archive ("%s is not an archive file").
         ReadFailed,
+        Cancelled, // the reads were cancelled through the LongWork: nothing to use, nothing to say
     };
     Status Result = Status::NotFound;
     int MessageId = 0;   // 2004 or 2201 where the status has one, else 0
@@ -38,7 +40,8 @@ struct ArchiveLoadResult {
 // archive's own folder. Voices whose wave is missing or refused are kept, with size 0, no time and
 // code 0. An empty file is an archive without bins; a file with text but neither a "Version" nor a
 // "Class" section is refused, so that nothing reads it as an empty archive and saves that over it.
-ArchiveLoadResult LoadArchive(const std::string& path);
+// The wave headers are read as `work` (when given) reports and allows.
+ArchiveLoadResult LoadArchive(const std::string& path, LongWork* work = nullptr);
 
 // Why LoadArchive would refuse the file as unreadable or as no archive at all ("PATH is not an
 // archive file"), found without inspecting any wave; empty when it would not (a missing file or

@@ -19,7 +19,7 @@ constexpr std::size_t EntriesPerSlot = 4;
 // The slots of the first section, one per complete group of four entries, in file order. The
 // profile reader hands over entries only, never blank lines, so every entry counts for grouping.
 std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& listFolder,
-                                 PlayListReadResult& result) {
+                                 PlayListReadResult& result, LongWork* work) {
     std::vector<WAVE_DPTR> slots;
     const auto& entries = section.Entries;
     WAVE_DPTR slot;
@@ -59,7 +59,10 @@ std::vector<WAVE_DPTR> ReadSlots(const IniSection& section, const std::string& l
         result.Warnings.push_back("The file holds " + std::to_string(slots.size()) +
                                   " slots; those after slot " + std::to_string(PlayListSlots) +
                                   " were not read.");
-    waves.Fill(result.LastInspected, [&](std::size_t, std::size_t index) { return &slots[index]; });
+    if (!waves.Fill(
+            result.LastInspected, [&](std::size_t, std::size_t index) { return &slots[index]; },
+            work))
+        result.Cancelled = true;
     return slots;
 }
 
@@ -93,7 +96,7 @@ std::string PlayListNameFromPath(const std::string& path) {
     return fileName.substr(0, fileName.find('.'));
 }
 
-PlayListReadResult ReadPlayListFile(const std::string& path) {
+PlayListReadResult ReadPlayListFile(const std::string& path, LongWork* work) {
     PlayListReadResult result;
     result.List = PlayList(PlayListNameFromPath(path));
     std::error_code error;
@@ -117,7 +120,8 @@ PlayListReadResult ReadPlayListFile(const std::string& path) {
     if (const std::size_t dropped = document.LinesBeforeFirstSection(); dropped != 0)
         result.Warnings.push_back(DroppedLinesWarning(dropped));
     if (!document.Sections().empty())
-        result.List.SetSlots(ReadSlots(document.Sections().front(), FolderPart(path), result));
+        result.List.SetSlots(
+            ReadSlots(document.Sections().front(), FolderPart(path), result, work));
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The playlist file (.pla): one section, four entries per slot, slot 1 first.
 
 #include "formats/ArchiveFile.h"
+#include "formats/LongWork.h"
 #include "model/PlayList.h"
 
 #include <optional>
@@ -18,6 +19,9 @@ struct PlayListReadResult {
     std::string
         Message; // when ReadFailed: "Unable to read <path>", "<path> is not a playlist file"
 
+    // The reads were cancelled through the LongWork: nothing read is to be used.
+    bool Cancelled = false;
+
     PlayList List;                         // always 245 slots, named after the file
     std::optional<LastWave> LastInspected; // results of the last slot whose wave was accepted
     // Lines not read: before the first section, groups after slot 245, an incomplete last group.
@@ -30,7 +34,8 @@ struct PlayListReadResult {
 // and code 0. An empty file, or one of blank lines and section headers alone, gives 245 empty
 // slots; a file holding text of which no line is a playlist entry is refused, so that nothing
 // reads it as an empty playlist and saves that over it.
-PlayListReadResult ReadPlayListFile(const std::string& path);
+// The wave headers are read as `work` (when given) reports and allows.
+PlayListReadResult ReadPlayListFile(const std::string& path, LongWork* work = nullptr);
 // The playlist's name taken from a path: the file name up to its first ".".
 std::string PlayListNameFromPath(const std::string& path);
 // The file text WritePlayListFile writes (stream form, for tests).

@@ -5,6 +5,7 @@
 #include "model/PlayList.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace orlamo {
@@ -52,7 +53,7 @@ SlotWaveCheck JudgeSlotWave(const WAVE_DPTR& slot, int slotNumber, WaveInspectio
 }
 
 bool WorkFilePlan::Ok() const {
-    return TotalProblem.empty() &&
+    return !Cancelled && TotalProblem.empty() &&
            std::all_of(Slots.begin(), Slots.end(),
                        [](const PlannedSlot& slot) { return slot.Check.Ok(); });
 }
@@ -61,10 +62,10 @@ std::string WorkFilePlan::FirstProblem() const {
     for (const PlannedSlot& slot : Slots)
         if (!slot.Check.Ok())
             return slot.Check.Problem;
-    return TotalProblem;
+    return Cancelled ? "Cancelled" : TotalProblem;
 }
 
-WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots) {
+WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots, LongWork* work) {
     WorkFilePlan plan;
     const std::size_t count = std::min(slots.size(), static_cast<std::size_t>(PlayListSlots));
     std::vector<std::size_t> occupied;
@@ -74,7 +75,14 @@ WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots) {
             occupied.push_back(i);
             paths.push_back(slots[i].FullPath);
         }
-    std::vector<WaveInspection> fresh = InspectWaveFiles(paths);
+    std::optional<std::vector<WaveInspection>> inspected =
+        work != nullptr ? InspectWaveFiles(paths, work->BatchControl("Checking slot"))
+                        : InspectWaveFiles(paths);
+    if (!inspected) {
+        plan.Cancelled = true;
+        return plan;
+    }
+    std::vector<WaveInspection>& fresh = *inspected;
     for (std::size_t k = 0; k < occupied.size(); ++k) {
         const std::size_t i = occupied[k];
         const int number = static_cast<int>(i) + 1;

@@ -3,6 +3,7 @@
 // reports that predict it (the completeness check, the slot preview): every occupied slot's wave
 // judged afresh against what the slot recorded, and the total the work file must carry.
 
+#include "formats/LongWork.h"
 #include "formats/WaveInspector.h"
 #include "model/WaveRecord.h"
 
@@ -46,6 +47,7 @@ struct WorkFilePlan {
     std::vector<PlannedSlot> Slots; // every occupied slot of 1 to 245, in slot order
     std::uint64_t TotalSize = 0;    // sound data of the slots whose waves were accepted, as now
     std::string TotalProblem;       // set when TotalSize is more than a work file can carry
+    bool Cancelled = false;         // the inspections were cancelled: the plan holds no slots
 
     bool Ok() const;
     // The reason the compile stops: the first slot's problem in slot order, else the total's;
@@ -54,7 +56,7 @@ struct WorkFilePlan {
 };
 
 // Inspects every occupied slot among the first 245 records (slot n is record n - 1), all in
-// one batch.
-WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots);
+// one batch, reported to `work` (when given) as "Checking slot".
+WorkFilePlan PlanWorkFile(const std::vector<WAVE_DPTR>& slots, LongWork* work = nullptr);
 
 } // namespace orlamo

@@ -45,19 +45,25 @@ void VoiceWaveQueue::Place(std::size_t list, std::size_t index) {
     FirstUnplaced = Requests.size();
 }
 
-void VoiceWaveQueue::Fill(
+bool VoiceWaveQueue::Fill(
     std::optional<LastWave>& lastInspected,
-    const std::function<WAVE_DPTR*(std::size_t list, std::size_t index)>& record) {
+    const std::function<WAVE_DPTR*(std::size_t list, std::size_t index)>& record, LongWork* work) {
     std::vector<std::string> paths;
     paths.reserve(Requests.size());
     for (const Request& request : Requests)
         paths.push_back(request.Path);
-    const std::vector<WaveInspection> inspections = InspectWaveFiles(paths);
+    const std::optional<std::vector<WaveInspection>> inspected =
+        work != nullptr ? InspectWaveFiles(paths, work->BatchControl("Reading wave headers"))
+                        : InspectWaveFiles(paths);
+    if (!inspected)
+        return false;
+    const std::vector<WaveInspection>& inspections = *inspected;
     for (std::size_t i = 0; i < Requests.size(); ++i) {
         const Request& request = Requests[i];
         ApplyVoiceWave(request.Placed ? record(request.List, request.Index) : nullptr,
                        inspections[i], lastInspected);
     }
+    return true;
 }
 
 std::string_view KeyFieldName(std::string_view key) {

@@ -1,6 +1,7 @@
 #pragma once
 // The wave measurements a voice record carries, taken again whenever a file is read.
 
+#include "formats/LongWork.h"
 #include "formats/WaveInspector.h"
 #include "model/WaveRecord.h"
 
@@ -34,9 +35,11 @@ public:
     // The current record is kept at position `index` of the reader's list `list`.
     void Place(std::size_t list, std::size_t index);
     // Inspects every path asked for, then applies each result in turn to its record (found
-    // through `record`, which may give null for a record no longer kept).
-    void Fill(std::optional<LastWave>& lastInspected,
-              const std::function<WAVE_DPTR*(std::size_t list, std::size_t index)>& record);
+    // through `record`, which may give null for a record no longer kept). The reads report to
+    // `work` as "Reading wave headers"; false, with no record touched, when it was cancelled.
+    bool Fill(std::optional<LastWave>& lastInspected,
+              const std::function<WAVE_DPTR*(std::size_t list, std::size_t index)>& record,
+              LongWork* work = nullptr);
 
 private:
     struct Request {

@@ -48,6 +48,8 @@ private:
         const std::size_t index = Next.fetch_add(1, std::memory_order_relaxed);
         if (index >= Paths.size())
             return false;
+        if (Control.DelayEachFile.count() > 0)
+            std::this_thread::sleep_for(Control.DelayEachFile);
         Results[index] = InspectWaveFile(Paths[index]);
         Done.fetch_add(1, std::memory_order_relaxed);
         return true;

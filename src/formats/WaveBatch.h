@@ -30,6 +30,8 @@ struct WaveBatchControl {
     const std::atomic<bool>* Cancel = nullptr;
     // Files inspected at once; 0 means DefaultWaveBatchThreads. 1 inspects on the calling thread.
     unsigned Threads = 0;
+    // Each file waits this long before it is read: tests stand in a slow disk with it.
+    std::chrono::milliseconds DelayEachFile{0};
 };
 
 // One result per path, in the order of the paths.

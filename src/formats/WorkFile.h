@@ -2,6 +2,7 @@
 // The work file (.wrk), the image the module loads: a 12-byte header "ORMN", 11, N, total;
 // N 8-byte table entries (size + format code, offset); the sound data of the occupied slots.
 
+#include "formats/LongWork.h"
 #include "model/WaveRecord.h"
 
 #include <cstdint>
@@ -24,17 +25,21 @@ struct CompileResult {
     int UsedSlots = 0;
     std::uint32_t TotalSize = 0;
     std::uint64_t FileSize = 0;
+    bool Cancelled = false; // stopped through the LongWork: nothing written, nothing to say
 };
 
 // Inspects every occupied slot afresh, refuses a slot whose wave is missing, refused or changed in
 // size, lays out the table from those sizes, and writes the file through a temporary file.
 // Sets DataOffset of slots 1 to N. On failure nothing is written and an existing file is intact.
-CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots);
+// Checking and copying report to `work` (when given), which may stop them until the file is
+// committed.
+CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots,
+                              LongWork* work = nullptr);
 // The same into `file`, open already, which the caller commits (alone or with a set of files);
 // `path` is the work file's own name, for the messages and for the check that no slot's wave is
 // the work file itself. Sets DataOffset only when every byte was written.
 CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
-                                  std::vector<WAVE_DPTR>& slots);
+                                  std::vector<WAVE_DPTR>& slots, LongWork* work = nullptr);
 
 // A work file read back and checked (orlamo-cli info / extract).
 struct WorkFileSlot {

@@ -36,6 +36,12 @@ std::string SlotText(int slot, const std::string& path) {
     return "Slot " + std::to_string(slot) + " (" + path + ")";
 }
 
+CompileResult Cancelled() {
+    CompileResult result;
+    result.Cancelled = true;
+    return result;
+}
+
 CompileResult Refusal(std::string message) {
     CompileResult result;
     result.Message = std::move(message);
@@ -53,12 +59,12 @@ bool SameFile(const std::string& target, const std::string& wavePath) {
 // Takes the plan's measurements for the table; empty on success, else the reason the compile
 // stops.
 std::string PlanVoices(const std::string& target, const std::vector<WAVE_DPTR>& slots,
-                       std::vector<PlannedVoice>& planned, std::uint64_t& total) {
+                       std::vector<PlannedVoice>& planned, std::uint64_t& total, LongWork* work) {
     for (std::size_t i = PlayListSlots; i < slots.size(); ++i)
         if (!IsEmptySlot(slots[i]))
             return SlotLabel(static_cast<int>(i) + 1, slots[i]) + ": a playlist has only " +
                    std::to_string(PlayListSlots) + " slots";
-    const WorkFilePlan plan = PlanWorkFile(slots);
+    const WorkFilePlan plan = PlanWorkFile(slots, work);
     if (!plan.Ok())
         return plan.FirstProblem();
     for (const PlannedSlot& slot : plan.Slots) {
@@ -79,14 +85,15 @@ struct FileCloser {
 
 } // namespace
 
-CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots) {
+CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& slots,
+                              LongWork* work) {
     AtomicFile file(path);
     if (!file.Open())
         return Refusal(UnableToWriteMessage(path));
     std::vector<std::uint32_t> offsets;
     for (const WAVE_DPTR& slot : slots)
         offsets.push_back(slot.DataOffset);
-    CompileResult result = CompileWorkFileInto(file, path, slots);
+    CompileResult result = CompileWorkFileInto(file, path, slots, work);
     if (result.Ok && !file.Commit()) {
         // Nothing was written: the slots keep the offsets they had.
         for (std::size_t k = 0; k < slots.size(); ++k)
@@ -97,11 +104,11 @@ CompileResult CompileWorkFile(const std::string& path, std::vector<WAVE_DPTR>& s
 }
 
 CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
-                                  std::vector<WAVE_DPTR>& slots) {
+                                  std::vector<WAVE_DPTR>& slots, LongWork* work) {
     std::vector<PlannedVoice> planned;
     std::uint64_t total = 0;
-    if (std::string problem = PlanVoices(path, slots, planned, total); !problem.empty())
-        return Refusal(std::move(problem));
+    if (std::string problem = PlanVoices(path, slots, planned, total, work); !problem.empty())
+        return WorkCancelled(work) ? Cancelled() : Refusal(std::move(problem));
 
     const int entries = planned.empty() ? 0 : planned.back().Slot;
     const std::uint32_t dataStart = HeaderSize + EntrySize * static_cast<std::uint32_t>(entries);
@@ -133,6 +140,11 @@ CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
     if (!file.Write(head))
         return Refusal(UnableToWriteMessage(path));
     for (const auto& voice : planned) {
+        // The temporary file goes with `file`; the target was never touched.
+        if (WorkCancelled(work))
+            return Cancelled();
+        ReportWork(work, "Copying slot", static_cast<std::size_t>(voice.Slot),
+                   static_cast<std::size_t>(entries));
         std::unique_ptr<std::FILE, FileCloser> wave(platform::OpenStream(voice.Path, "rb"));
         if (!wave)
             return Refusal(SlotText(voice.Slot, voice.Path) + ": the wave file cannot be opened");
@@ -145,6 +157,8 @@ CompileResult CompileWorkFileInto(AtomicFile& file, const std::string& path,
                 std::to_string(copied.BytesWritten) + " of " + std::to_string(voice.DataSize) +
                 " bytes); the work file was not written");
     }
+    if (WorkCancelled(work))
+        return Cancelled();
     for (int k = 1; k <= entries; ++k)
         slots[static_cast<std::size_t>(k - 1)].DataOffset =
             offsets[static_cast<std::size_t>(k - 1)];

@@ -7,6 +7,8 @@ bool CommandEnabled(CommandId id, const CommandState& s) {
     const bool archiveNodeSelected = s.SelectedPosition && archiveOpen && *s.SelectedPosition == 0;
     const bool binSelected = s.SelectedPosition && archiveOpen && *s.SelectedPosition > 0;
     const bool playListOpen = s.PlayListNodes != 0;
+    if (s.Busy)
+        return false;
     switch (id) {
     case CommandId::ActFile_CreateArchive:
     case CommandId::ActFile_OpenArchive:

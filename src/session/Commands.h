@@ -64,6 +64,7 @@ struct CommandState {
     bool Playing = false;           // a slot preview is playing
     bool CanUndo = false;           // the history holds an edit to take back
     bool CanRedo = false;           // ... or one taken back to make again
+    bool Busy = false;              // long work runs: no command may start until it ends
 };
 
 bool CommandEnabled(CommandId id, const CommandState& state);

@@ -103,12 +103,29 @@ bool EditorSession::FileNameInSelectedBin(const std::string& fileName) const {
 }
 
 bool EditorSession::LoadArchive(const std::string& path) {
+    std::optional<ArchiveRead> read = ReadArchive(path);
+    return read && UseArchive(path, std::move(*read));
+}
+
+std::optional<EditorSession::ArchiveRead> EditorSession::ReadArchive(const std::string& path) {
+    const auto started = std::chrono::steady_clock::now();
+    ArchiveRead read;
     // The stamp is taken first: a change made while reading is noticed at the next save.
-    KnownFile seen = SeeFile(path);
-    ArchiveLoadResult result = orlamo::LoadArchive(path);
+    read.Seen = SeeFile(path);
+    if (!RunLongWork("Open Archive",
+                     [&](LongWork& work) { read.Result = orlamo::LoadArchive(path, &work); }) ||
+        read.Result.Result == ArchiveLoadResult::Status::Cancelled)
+        return std::nullopt;
+    read.Took = std::chrono::steady_clock::now() - started;
+    return read;
+}
+
+bool EditorSession::UseArchive(const std::string& path, ArchiveRead read) {
+    ArchiveLoadResult& result = read.Result;
     using Status = ArchiveLoadResult::Status;
     switch (result.Result) {
     case Status::NoFileName:
+    case Status::Cancelled:
         return false;
     case Status::WrongType:
         ShowResMessage(MessageId::FileTypeError, MessageId::Warning, BoxButtons::Ok,
@@ -131,10 +148,11 @@ bool EditorSession::LoadArchive(const std::string& path) {
         LastWaveSeen = *result.LastInspected;
     // The tree of an archive just read starts without a selection.
     View.LibraryTreeChanged(false);
-    ArchiveFileSeen = std::move(seen);
+    ArchiveFileSeen = std::move(read.Seen);
     SetArchiveModified(false);
     SetArchivePath(path);
     View.CommandStateChanged();
+    SayOpened(Lib.VoiceCount(), read.Took);
     ShowReadWarnings(path, result.Warnings);
     return true;
 }
@@ -144,7 +162,9 @@ bool EditorSession::LoadArchive(const std::string& path) {
 bool EditorSession::FormCloseQuery() {
     // Each prompt shown must let the close go on: a Cancel, or a save that did not go through,
     // keeps the window open with what it holds. After the archive's prompt stops the close there
-    // is nothing more to ask.
+    // is nothing more to ask. Long work still running keeps the window open until it ends.
+    if (LongWorkRunning)
+        return false;
     if (ArchiveModified() && !QuerySaveArchive())
         return false;
     if (PlayListModified() && !QuerySavePlayList())
@@ -186,6 +206,7 @@ CommandState EditorSession::CurrentCommandState(bool playing) const {
     state.Playing = playing;
     state.CanUndo = Edits.CanUndo();
     state.CanRedo = Edits.CanRedo();
+    state.Busy = LongWorkRunning;
     return state;
 }
 

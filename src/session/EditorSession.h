@@ -9,6 +9,8 @@
 // playlist goes through the edit methods at the end (SessionEdits.cpp), the one place a history
 // of edits can record.
 
+#include "formats/ArchiveFile.h"
+#include "formats/LongWork.h"
 #include "formats/WaveInspector.h"
 #include "model/Library.h"
 #include "model/Messages.h"
@@ -22,6 +24,7 @@
 #include "session/UserPort.h"
 #include "session/VoiceImport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -111,7 +114,8 @@ public:
     // Child position of the selected bin, or -1 when no bin is selected.
     int SelectedBin() const;
     bool FileNameInSelectedBin(const std::string& fileName) const;
-    // Reads an archive file into the library; false (after saying why) when it was refused.
+    // Reads an archive file into the library; false (after saying why) when it was refused, or
+    // (saying nothing) when the user cancelled the reading.
     bool LoadArchive(const std::string& path);
 
     // ---- Archive commands (SessionArchive.cpp) -----------------------------------------------
@@ -239,6 +243,14 @@ public:
     std::optional<CommandId> DeleteKeyOnPlayListTree() const;
     CommandState CurrentCommandState(bool playing) const;
 
+    // ---- Long work (SessionLongWork.cpp)
+    // --------------------------------------------------------- Runs `work` through the port with
+    // every command disabled until it ends; false when the user cancelled it. The work runs while
+    // the window waits (perhaps on another thread): it must read only what it was given and write
+    // only its own results; the command applies those after.
+    bool RunLongWork(const std::string& title, const std::function<void(LongWork&)>& work);
+    bool LongWorkRuns() const { return LongWorkRunning; }
+
     // ---- Wave folder and the last inspected wave ----------------------------------------------
     const std::string& WaveFolder() const { return WaveFolderPath; }
     void SetWaveFolder(const std::string& folder) { WaveFolderPath = folder; }
@@ -294,6 +306,18 @@ private:
     void ShowWarning(const std::string& text);
     void ShowErrorText(const std::string& text); // caption "ERROR"
     bool WriteArchiveFile(const std::string& path);
+    // An archive file read as long work, with the stamp taken before it and the time it took.
+    struct ArchiveRead {
+        KnownFile Seen;
+        ArchiveLoadResult Result;
+        std::chrono::steady_clock::duration Took{};
+    };
+    // Reads `path` without touching the library; nullopt when the user cancelled.
+    std::optional<ArchiveRead> ReadArchive(const std::string& path);
+    // Makes what was read the library, or says why it cannot be; true when it was used.
+    bool UseArchive(const std::string& path, ArchiveRead read);
+    // "Opened 50,000 voices in 1.2 s" in the status bar.
+    void SayOpened(int voices, std::chrono::steady_clock::duration took);
     bool WriteOpenPlayList(const std::string& path);
     void ShowReadWarnings(const std::string& path, const std::vector<std::string>& warnings);
     bool ConfirmCover(const std::string& path);
@@ -335,6 +359,7 @@ private:
     AudioCheckSettings AudioCheckValues;
     std::optional<EditStep> OpenStep; // the step the open groups gather
     int GroupDepth = 0;
+    bool LongWorkRunning = false;
 };
 
 } // namespace orlamo

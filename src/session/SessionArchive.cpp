@@ -140,7 +140,18 @@ bool EditorSession::OpenArchiveFile(const std::string& path) {
         ShowErrorBox(refusal);
         return false;
     }
-    return QuerySaveArchive() && LoadArchive(path);
+    // The file is read before the open archive is offered for saving and dropped, so that a
+    // reading the user cancels leaves everything as it was.
+    std::optional<ArchiveRead> read = ReadArchive(path);
+    if (!read || !QuerySaveArchive())
+        return false;
+    // Saving the open archive may just have rewritten the chosen file: read what is there now.
+    if (read->Result.Loaded() && files::StampOf(path) != read->Seen.Stamp) {
+        read = ReadArchive(path);
+        if (!read)
+            return false;
+    }
+    return UseArchive(path, std::move(*read));
 }
 
 } // namespace orlamo

@@ -45,13 +45,25 @@ void EditorSession::CompileToWrkFile() {
         ShowTextMessage(SizeQuestion, SizeQuestionCaption, BoxButtons::YesNo, BoxIcon::Warning) !=
             ButtonResult::Yes)
         return;
-    // The compiler checks every wave afresh and writes all or nothing.
-    const CompileResult compiled = CompileWorkFile(path, List->AllSlots());
+    // The compiler checks every wave afresh and writes all or nothing. It works on a copy of the
+    // slots, which the playlist takes the laid-out offsets from once the file is written.
+    std::vector<WAVE_DPTR> slots = List->AllSlots();
+    CompileResult compiled;
+    // A Cancel that comes after the file was committed is too late: the result says what was done.
+    RunLongWork("Compile To WrkFile",
+                [&](LongWork& work) { compiled = CompileWorkFile(path, slots, &work); });
+    if (compiled.Cancelled)
+        return;
     if (!compiled.Ok) {
         ShowWarning("The Wrk File " + path + " was not written.\n\n" + compiled.Message);
         return;
     }
-    View.CommandDone("Compiled " + List->Name + " to " + path);
+    std::vector<WAVE_DPTR>& kept = List->AllSlots();
+    for (std::size_t k = 0; k < kept.size() && k < slots.size(); ++k)
+        kept[k].DataOffset = slots[k].DataOffset;
+    View.CommandDone("Compiled " + GroupedNumber(static_cast<std::uint64_t>(compiled.UsedSlots)) +
+                     (compiled.UsedSlots == 1 ? " slot, " : " slots, ") +
+                     GroupedNumber(compiled.FileSize) + " bytes, to " + path);
 }
 
 void EditorSession::ExportSlotMap() {
@@ -70,22 +82,33 @@ void EditorSession::ExportSlotMap() {
         return;
     const SlotMapFormat format =
         HasHeaderSuffix(path) ? SlotMapFormat::CHeader : SlotMapFormat::Csv;
-    const std::string error = orlamo::ExportSlotMap(path, MakeSlotMap(*List, &Lib), format);
+    // Once started the small file is written whole; the result says whether it was.
+    std::string error;
+    RunLongWork("Export Slot Map", [&](LongWork& work) {
+        work.Report("Writing the slot map", 0, 0);
+        error = orlamo::ExportSlotMap(path, MakeSlotMap(*List, &Lib), format);
+    });
     if (!error.empty()) {
         ShowWarning("The slot map " + path + " was not written.\n\n" + error);
         return;
     }
-    View.CommandDone("Exported the slot map of " + List->Name + " to " + path);
+    View.CommandDone("Exported the slot map to " + path);
 }
 
 void EditorSession::CheckPlayList() {
     if (!List)
         return;
     for (;;) {
-        PlayListReport report{List->Name, orlamo::CheckPlayList(*List, &Lib), std::nullopt,
-                              AudioCheckValues};
-        if (MeasurePlayListAudio)
-            report.Audio = MeasurePlayListAudio(*List, AudioCheckValues);
+        PlayListReport report{List->Name, {}, std::nullopt, AudioCheckValues};
+        const bool cancelled = !RunLongWork("Check PlayList", [&](LongWork& work) {
+            report.Completeness = orlamo::CheckPlayList(*List, &Lib, false, &work);
+            if (MeasurePlayListAudio && !work.Cancelled()) {
+                work.Report("Measuring the sound of the slots", 0, 0);
+                report.Audio = MeasurePlayListAudio(*List, report.AudioSettings);
+            }
+        });
+        if (cancelled)
+            return;
         const PlayListReportAnswer answer = Port.ShowPlayListReport(report);
         if (!answer.CheckAgainWith) {
             if (answer.ShowSlot)

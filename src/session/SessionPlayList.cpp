@@ -3,11 +3,13 @@
 
 #include "session/EditorSession.h"
 
+#include "formats/LongWork.h"
 #include "formats/PlayListFile.h"
 #include "model/PlayListEdits.h"
 #include "session/FileSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace orlamo {
 
@@ -160,7 +162,16 @@ bool EditorSession::OpenPlayListFile(const std::string& path) {
     // The file is read before anything is closed, so that a file that cannot be read leaves the
     // open playlist as it is. The stamp is taken first: a change made while reading is noticed.
     KnownFile seen = SeeFile(path);
-    PlayListReadResult read = ReadPlayListFile(path);
+    auto started = std::chrono::steady_clock::now();
+    PlayListReadResult read;
+    const auto readFile = [&] {
+        return RunLongWork("Open PlayList",
+                           [&](LongWork& work) { read = ReadPlayListFile(path, &work); }) &&
+               !read.Cancelled;
+    };
+    if (!readFile())
+        return false;
+    auto took = std::chrono::steady_clock::now() - started;
     if (!read.FileFound) {
         ShowResMessage(MessageId::NotFoundFile, MessageId::Warning, BoxButtons::Ok,
                        BoxIcon::Warning);
@@ -178,7 +189,10 @@ bool EditorSession::OpenPlayListFile(const std::string& path) {
     // Saving the open playlist may just have rewritten the chosen file: read what is there now.
     if (files::SameFile(PlayListPath, path)) {
         seen = SeeFile(path);
-        read = ReadPlayListFile(path);
+        started = std::chrono::steady_clock::now();
+        if (!readFile())
+            return false;
+        took = std::chrono::steady_clock::now() - started;
         if (!read.FileFound || read.ReadFailed) {
             ShowErrorBox(read.ReadFailed ? read.Message : ResString(MessageId::NotFoundFile));
             return false;
@@ -196,6 +210,7 @@ bool EditorSession::OpenPlayListFile(const std::string& path) {
     PlayListFileSeen = std::move(seen);
     SetPlayListModified(false);
     ElTree_PlayListClick();
+    SayOpened(List->UsedSlotCount(), took);
     ShowReadWarnings(path, read.Warnings);
     return true;
 }

@@ -6,7 +6,9 @@
 
 #include "analysis/Completeness.h"
 #include "convert/PlayListAudio.h"
+#include "formats/LongWork.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -117,6 +119,13 @@ public:
     virtual void PlayWaveFile(const std::string& path) = 0;
     // Plays these slots of the open playlist one after another, as the module would.
     virtual void PlaySlots(const std::vector<int>& slotNumbers) = 0;
+
+    // Runs work that may take a while (the command `title`, e.g. "Open Archive"): a busy cursor
+    // at once and, past half a second, what the work reports with a Cancel button; nothing else
+    // can be started meanwhile. The work may run on another thread, so it asks nothing and
+    // touches only its own inputs and results. False when the user cancelled it.
+    virtual bool RunLongWork(const std::string& title,
+                             const std::function<void(LongWork&)>& work) = 0;
 };
 
 } // namespace orlamo

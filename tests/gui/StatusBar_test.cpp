@@ -119,7 +119,8 @@ void StatusBarTest::compileAndExportSayWhereTheyWrote() {
     const QString workFile = fixture.Path(QStringLiteral("out.wrk"));
     fixture.Seam().QueueFile(QStringLiteral("SaveDialog"), workFile);
     QVERIFY(Trigger(window, "ActFile_SaveToWrkFile"));
-    QCOMPARE(window.StatusMessageText(), QStringLiteral("Compiled Door to %1").arg(workFile));
+    QCOMPARE(window.StatusMessageText(),
+             QStringLiteral("Compiled 1 slot, 4,020 bytes, to %1").arg(workFile));
     for (QLabel* panel : window.stbBottomPanels)
         QVERIFY(panel->isVisible());
     QVERIFY(window.StatusMessage->isVisible());
@@ -128,7 +129,7 @@ void StatusBarTest::compileAndExportSayWhereTheyWrote() {
     fixture.Seam().QueueFile(QStringLiteral("SaveDialogSlotMap"), slotMap);
     QVERIFY(Trigger(window, "ActPL_ExportSlotMap"));
     QCOMPARE(window.StatusMessageText(),
-             QStringLiteral("Exported the slot map of Door to %1").arg(slotMap));
+             QStringLiteral("Exported the slot map to %1").arg(slotMap));
     for (QLabel* panel : window.stbBottomPanels)
         QVERIFY(panel->isVisible());
     QVERIFY(fixture.Seam().Messages.isEmpty());

@@ -28,9 +28,8 @@ TEST(SessionReports, CompileAndExportSayWhatTheyWrote) {
     world.Session.CompileToWrkFile();
     world.Port.QueueFile("SaveDialogSlotMap", map);
     world.Session.ExportSlotMap();
-    EXPECT_EQ(world.View.Done,
-              (std::vector<std::string>{"Compiled Door to " + work,
-                                        "Exported the slot map of Door to " + map}));
+    EXPECT_EQ(world.View.Done, (std::vector<std::string>{"Compiled 1 slot, 3,020 bytes, to " + work,
+                                                         "Exported the slot map to " + map}));
 
     // A compile that refuses writes nothing and says nothing in passing: its box says why.
     world.View.Done.clear();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QTest>
 
 namespace {
@@ -198,4 +199,11 @@ ScriptedSeam::DialogHandler ScriptedSeam::Cancel() {
         ClickButton(dialog, QStringLiteral("ElGB_Cancel"));
         return static_cast<int>(QDialog::Rejected);
     };
+}
+
+void ScriptedSeam::ShowProgress(QProgressDialog& dialog) {
+    ProgressShown.append(dialog.windowTitle() + QStringLiteral(": ") + dialog.labelText());
+    dialog.show();
+    if (OnProgress)
+        OnProgress(dialog);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QDialog;
+class QProgressDialog;
 
 class ScriptedSeam : public UiSeam {
 public:
@@ -60,6 +61,10 @@ public:
     QList<QUrl> OpenedUrls;
     QList<StartedProgram> StartedPrograms;
     QStringList Unscripted; // descriptions of everything that had no script
+    // The progress dialogs of long work, as they first showed: "title: label".
+    QStringList ProgressShown;
+    // Runs on each progress dialog once it shows (a test looks at the window, presses Cancel).
+    std::function<void(QProgressDialog&)> OnProgress;
 
     // Texts of the boxes shown, in order.
     QStringList MessageTexts() const;
@@ -80,6 +85,7 @@ public:
 
     int ShowMessage(QWidget* parent, const MessageRequest& request) override;
     int ExecDialog(QDialog& dialog) override;
+    void ShowProgress(QProgressDialog& dialog) override;
     QString ChooseFile(QWidget* parent, const FileDialogRequest& request) override;
     QStringList ChooseFiles(QWidget* parent, const FileDialogRequest& request) override;
     QString ChooseFolder(QWidget* parent, const QString& caption,

@@ -164,4 +164,23 @@ void ScriptedPort::PlaySlots(const std::vector<int>& slotNumbers) {
     PlayedSlots.push_back(slotNumbers);
 }
 
+bool ScriptedPort::RunLongWork(const std::string& title,
+                               const std::function<void(LongWork&)>& work) {
+    LongWorkTitles.push_back(title);
+    LongWork progress;
+    int steps = 0;
+    if (CancelLongWorkAfter && *CancelLongWorkAfter == 0)
+        progress.Cancel();
+    // Reports may come from the batch's reporting thread, which is the calling one here.
+    progress.Reported = [&](const WorkStep& step) {
+        LongWorkSteps.push_back(WorkStepText(step));
+        if (CancelLongWorkAfter && ++steps >= *CancelLongWorkAfter)
+            progress.Cancel();
+    };
+    if (WhileWorking)
+        WhileWorking();
+    work(progress);
+    return !progress.Cancelled();
+}
+
 } // namespace orlamo::test

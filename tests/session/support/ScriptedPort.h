@@ -8,6 +8,7 @@
 #include "session/UserPort.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,13 @@ public:
     // Answers of the next reports: check again with these thresholds (before FindingSlotChosen).
     std::deque<AudioCheckSettings> CheckAgainWith;
     std::vector<AddVoicesSummary> Summaries;
+    // Long work runs on the calling thread. With a number set, the user presses Cancel once the
+    // work has reported that many steps (0: before it begins).
+    std::optional<int> CancelLongWorkAfter;
+    std::vector<std::string> LongWorkTitles; // every long work run, in order
+    std::vector<std::string> LongWorkSteps;  // every step reported, as the progress shows it
+    // Runs as each long work begins (a test looks at the session while it waits).
+    std::function<void()> WhileWorking;
     std::vector<std::string> Unscripted;
 
     std::vector<std::string> MessageTexts() const;
@@ -73,6 +81,7 @@ public:
     void ShowAddVoicesSummary(const AddVoicesSummary& summary) override;
     void PlayWaveFile(const std::string& path) override;
     void PlaySlots(const std::vector<int>& slotNumbers) override;
+    bool RunLongWork(const std::string& title, const std::function<void(LongWork&)>& work) override;
 
 private:
     template <typename T>
