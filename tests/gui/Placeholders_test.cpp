@@ -150,7 +150,9 @@ void PlaceholdersTest::placeholdersAreMarkedInBothViews() {
         return ScriptedSeam::ClickButton(dialog, QStringLiteral("ElGB_OK"));
     });
     QVERIFY(Trigger(window, "ActPL_CheckPlayList"));
-    QCOMPARE(findings, QStringList{QStringLiteral("Placeholder|2|No")});
+    // (The sound of the slots is measured too; its findings are not this test's.)
+    QCOMPARE(findings.filter(QStringLiteral("Placeholder|")),
+             QStringList{QStringLiteral("Placeholder|2|No")});
 
     // Recorded at last: the same file name now holds a recording, and the mark goes with the
     // next refresh.
