@@ -65,7 +65,7 @@ TEST(PromptManifest, EachProblemIsNamedWithItsLine) {
     const Case cases[] = {
         {"", "m.csv: the file is empty"},
         {"slot,name,text\n", "m.csv: the file names the columns but holds no prompt"},
-        {"\xFF\xFEs\0l\0", "m.csv: the file is UTF-16 text"},
+        {"\xFF\xFEs\0l\0", "m.csv: the file is UTF-16 text"}, // six bytes, NULs included
         {"slot,name,nmae,text\n", "m.csv:1: unknown column \"nmae\""},
         {"slot,name,Name,text\n", "m.csv:1: the column \"name\" is named twice"},
         {"slot,file,text\n1,a.wav,\n", "m.csv:1: the column \"name\" is missing"},
@@ -90,7 +90,7 @@ TEST(PromptManifest, EachProblemIsNamedWithItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Bytes);
         const std::string bytes =
-            c.Bytes[0] == '\xFF' ? std::string(c.Bytes, 8) : std::string(c.Bytes);
+            c.Bytes[0] == '\xFF' ? std::string(c.Bytes, 6) : std::string(c.Bytes);
         const PromptManifest manifest = ParsePromptManifest(bytes);
         EXPECT_FALSE(manifest.Ok());
         EXPECT_NE(Problems(manifest).find(c.Problem), std::string::npos) << Problems(manifest);
