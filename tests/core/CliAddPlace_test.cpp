@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "formats/ArchiveFile.h"
 #include "formats/PlayListFile.h"
+#include "support/ExtrasFixtures.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +19,6 @@ using namespace orlamo::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun run;
-    run.Exit = cli::Run(args, out, err);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // Every file under `folder` with its bytes: what "as it was" means for the wave folder.
 std::map<std::string, std::string> FolderBytes(const fs::path& folder) {

@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "formats/PlaceholderMark.h"
 #include "formats/WaveInspector.h"
+#include "support/ExtrasFixtures.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +21,6 @@ using namespace orlamo::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun run;
-    run.Exit = cli::Run(args, out, err);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::string PromptData(const std::string& name) {
     return ReadBytes(fs::path(ORLAMO_TEST_DATA) / "prompts" / name);
