@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 std::function<bool(AtomicFile&)> Writes(std::string bytes) {
     return [bytes = std::move(bytes)](AtomicFile& file) { return file.Write(bytes); };
 }

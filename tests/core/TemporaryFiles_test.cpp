@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 #ifdef _WIN32
 // Ctrl+C reaches a Windows program through its console control handler, on a thread of its own;
 // a test cannot send it to a child without a console of its own.

@@ -91,15 +91,6 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The names in a folder, so that a stray temporary file shows as a difference.
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The inputs of every writer, made in a scratch folder: two waves, the library and playlist that
 // name them, the playlist as a file (for `orlamo-cli compile`) and a work file (for `extract`).
 class Scene {

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace orlamo::test {
 
@@ -14,7 +15,8 @@ std::string Le16(std::uint16_t value) {
 }
 
 std::string Le32(std::uint32_t value) {
-    return Le16(static_cast<std::uint16_t>(value & 0xFFFF)) + Le16(static_cast<std::uint16_t>(value >> 16));
+    return Le16(static_cast<std::uint16_t>(value & 0xFFFF)) +
+           Le16(static_cast<std::uint16_t>(value >> 16));
 }
 
 std::string Chunk(std::string_view id, std::string_view body, bool pad) {
@@ -26,14 +28,16 @@ std::string Chunk(std::string_view id, std::string_view body, bool pad) {
     return chunk;
 }
 
-std::string FmtBody(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t formatTag) {
+std::string FmtBody(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                    std::uint16_t formatTag) {
     const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
-    return Le16(formatTag) + Le16(channels) + Le32(rate) + Le32(rate * blockAlign) + Le16(blockAlign) +
-           Le16(bits);
+    return Le16(formatTag) + Le16(channels) + Le32(rate) + Le32(rate * blockAlign) +
+           Le16(blockAlign) + Le16(bits);
 }
 
 std::string Riff(std::string_view chunks) {
-    return "RIFF" + Le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + std::string(chunks);
+    return "RIFF" + Le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" +
+           std::string(chunks);
 }
 
 std::string PatternBytes(std::uint32_t size, unsigned seed) {
@@ -43,9 +47,10 @@ std::string PatternBytes(std::uint32_t size, unsigned seed) {
     return bytes;
 }
 
-std::string SimpleWave(std::uint32_t rate, std::uint16_t bits, std::uint32_t dataSize, std::uint16_t channels,
-                       unsigned seed) {
-    return Riff(Chunk("fmt ", FmtBody(channels, rate, bits)) + Chunk("data", PatternBytes(dataSize, seed)));
+std::string SimpleWave(std::uint32_t rate, std::uint16_t bits, std::uint32_t dataSize,
+                       std::uint16_t channels, unsigned seed) {
+    return Riff(Chunk("fmt ", FmtBody(channels, rate, bits)) +
+                Chunk("data", PatternBytes(dataSize, seed)));
 }
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
@@ -67,7 +72,8 @@ std::string ReadBytes(const fs::path& path) {
 TempDir::TempDir() {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("orlamo-test-" + std::to_string(entropy()));
+        fs::path candidate =
+            fs::temp_directory_path() / ("orlamo-test-" + std::to_string(entropy()));
         if (fs::create_directory(candidate)) {
             Root = candidate;
             return;
@@ -79,11 +85,19 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     // A test may have made a folder read-only; give the rights back before removing.
-    for (auto it = fs::recursive_directory_iterator(Root, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
+    for (auto it = fs::recursive_directory_iterator(Root, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(Root, ignored);
+}
+
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 } // namespace orlamo::test

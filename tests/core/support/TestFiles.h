@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ std::string PatternBytes(std::uint32_t size, unsigned seed = 0);
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+
+// The names in a folder, so that a stray temporary file shows as a difference.
+std::set<std::string> Listing(const std::filesystem::path& folder);
 
 // A fresh folder under the system's temporary folder, removed when the object goes.
 class TempDir {
