@@ -19,12 +19,14 @@ constexpr std::size_t KeptNameLength = 64;
 
 std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
-    std::random_device entropy;
+    // Asked once: the entropy source is slow to open, and the counter keeps names apart within
+    // the process.
+    static const unsigned long long entropy = std::random_device{}();
     const auto stamp = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     const fs::path path = platform::NativePath(target);
     const std::string name = "." + platform::CorePath(path.filename()).substr(0, KeptNameLength) +
-                             ".tmp-" + std::to_string(stamp ^ entropy()) + "-" +
+                             ".tmp-" + std::to_string(stamp ^ entropy) + "-" +
                              std::to_string(counter++) + "-" + std::to_string(attempt);
     return platform::CorePath(path.parent_path() / platform::NativePath(name));
 }
@@ -65,6 +67,20 @@ bool AtomicFile::Open() {
     return true;
 }
 
+bool AtomicFile::OpenAsNewFile() {
+    RealTarget = Target;
+    Registration.Hold(Target);
+    File = platform::CreateNewFile(Target);
+    if (!File) {
+        Registration.Release();
+        WriteFailed = true;
+        return false;
+    }
+    TempPath = Target;
+    WritesTarget = true;
+    return true;
+}
+
 bool AtomicFile::Write(std::string_view bytes) {
     return Write(bytes.data(), bytes.size());
 }
@@ -87,7 +103,9 @@ bool AtomicFile::Commit() {
     ok = (std::fclose(File) == 0) && ok;
     File = nullptr;
     // The target's protection is asked again: it may have changed during a long write.
-    if (ok && platform::MayReplaceFile(RealTarget)) {
+    if (ok && WritesTarget) {
+        // Already at its name.
+    } else if (ok && platform::MayReplaceFile(RealTarget)) {
         ok = platform::MoveIntoPlace(TempPath, RealTarget);
     } else {
         ok = false;

@@ -27,6 +27,10 @@ public:
     // Creates the temporary file beside the file the target names. False when the target is
     // refused (see above) or the folder cannot take it.
     bool Open();
+    // Creates the target itself instead, for a name no one reads before the file is complete (a
+    // staged file of a set): no temporary file and no rename. False when the name is taken or
+    // the folder cannot take it. Commit() then flushes and closes it; Discard() removes it.
+    bool OpenAsNewFile();
     // The open temporary file, for callers that stream into it; nullptr before Open().
     std::FILE* Handle() const { return File; }
     bool Write(std::string_view bytes);
@@ -53,6 +57,7 @@ private:
     bool WriteFailed = false;
     bool FlushToDisk = true;
     bool Committed = false;
+    bool WritesTarget = false; // opened by OpenAsNewFile()
 };
 
 // The message every failed write reports: "Unable to write to <path>".

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -53,15 +54,25 @@ bool AtomicFileSet::Stage(const std::string& target,
     const std::string real = platform::FollowLinks(target);
     if (real.empty() || !platform::MayReplaceFile(real))
         return false;
-    StagedFile file{target, real, NameBeside(real, ".staged-"),
-                    std::make_unique<TemporaryFileRegistration>()};
-    file.Registration->Hold(file.Staged);
-    AtomicFile staged(file.Staged);
-    staged.SetFlushToDisk(!FlushTogether);
-    if (!staged.Open() || !write(staged) || !staged.Commit())
-        return false;
-    Files.push_back(std::move(file));
-    return true;
+    auto registration = std::make_unique<TemporaryFileRegistration>();
+    // The staged name is new and unique to this set, so the file is written there directly.
+    for (unsigned attempt = 0; attempt < 16; ++attempt) {
+        StagedFile file{target, real, NameBeside(real, ".staged-"), nullptr};
+        registration->Hold(file.Staged);
+        AtomicFile staged(file.Staged);
+        staged.SetFlushToDisk(!FlushTogether);
+        if (!staged.OpenAsNewFile()) {
+            if (errno == EEXIST)
+                continue; // taken by someone else: try another name
+            return false;
+        }
+        if (!write(staged) || !staged.Commit())
+            return false;
+        file.Registration = std::move(registration);
+        Files.push_back(std::move(file));
+        return true;
+    }
+    return false;
 }
 
 bool AtomicFileSet::FlushStaged() const {

@@ -31,13 +31,19 @@ bool TemporaryFileRegistration::Hold(const std::string& path) {
     Release();
     if (path.empty() || path.size() >= PathCapacity || path.find('\0') != std::string::npos)
         return false;
-    for (std::size_t i = 0; i < TemporaryFileCapacity; ++i) {
+    // The search starts after the entry taken last, so that holding many files at once (a set
+    // of staged copies) does not walk past every taken entry each time.
+    static std::atomic<std::size_t> start{0};
+    const std::size_t first = start.load(std::memory_order_relaxed);
+    for (std::size_t n = 0; n < TemporaryFileCapacity; ++n) {
+        const std::size_t i = (first + n) % TemporaryFileCapacity;
         int expected = Free;
         if (!States[i].compare_exchange_strong(expected, Busy, std::memory_order_acq_rel))
             continue;
         std::memcpy(Paths[i], path.c_str(), path.size() + 1);
         States[i].store(Ready, std::memory_order_release);
         Slot = i;
+        start.store(i + 1, std::memory_order_relaxed);
         return true;
     }
     return false;

@@ -87,6 +87,11 @@ struct Outcome {
     std::string Message; // the error result, or what a CLI run wrote on stderr
 };
 
+// A file a writer is still filling: a temporary beside its target, or a staged member of a set.
+bool IsPartWrittenName(const std::string& name) {
+    return name.find(".tmp-") != std::string::npos || name.find(".staged-") != std::string::npos;
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -632,7 +637,7 @@ TEST_P(KilledWrite, LeavesThePreviousFileIntact) {
     while (!caught && std::chrono::steady_clock::now() < deadline) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error))
-            if (Contains(entry.path().filename().string(), ".tmp-") &&
+            if (IsPartWrittenName(entry.path().filename().string()) &&
                 entry.file_size(error) >= partWay)
                 caught = true;
         if (::waitpid(child, &status, WNOHANG) == child) {
@@ -681,7 +686,7 @@ TEST_P(InterruptedWrite, LeavesNoTemporaryFile) {
     while (!caught && std::chrono::steady_clock::now() < deadline) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error))
-            if (Contains(entry.path().filename().string(), ".tmp-") &&
+            if (IsPartWrittenName(entry.path().filename().string()) &&
                 entry.file_size(error) >= 8 * 1000 * 1000)
                 caught = true;
         if (::waitpid(child, &status, WNOHANG) == child) {

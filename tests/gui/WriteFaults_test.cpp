@@ -367,7 +367,8 @@ QMap<QString, QByteArray> FolderContents(const QString& folder) {
 QStringList TemporaryFiles(const QString& folder) {
     QStringList found;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".tmp-")))
+        if (name.startsWith(QLatin1Char('.')) &&
+            (name.contains(QLatin1String(".tmp-")) || name.contains(QLatin1String(".staged-"))))
             found.append(name);
     return found;
 }
