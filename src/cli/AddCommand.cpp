@@ -8,11 +8,11 @@
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "formats/ArchiveFile.h"
+#include "formats/AtomicCopy.h"
 #include "formats/AtomicFileSet.h"
 #include "session/FileSystem.h"
 #include "session/VoiceImport.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace orlamo::cli {
@@ -36,23 +36,6 @@ constexpr std::string_view AddUsage =
     "place together, or the archive and the wave folder stay exactly as they were.\n"
     "\n"
     "Exit status: 0 added, 1 refused or failed (nothing written), 2 usage error.\n";
-
-// Stages a byte-for-byte copy of `source`.
-bool StageCopy(AtomicFileSet& set, const std::string& source, const std::string& target) {
-    return set.Stage(target, [&](AtomicFile& file) {
-        std::ifstream in(source, std::ios::binary);
-        if (!in)
-            return false;
-        char buffer[1 << 16];
-        while (in) {
-            in.read(buffer, sizeof buffer);
-            const std::streamsize got = in.gcount();
-            if (got > 0 && !file.Write(buffer, static_cast<std::size_t>(got)))
-                return false;
-        }
-        return in.eof();
-    });
-}
 
 } // namespace
 
@@ -128,7 +111,7 @@ int AddCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         set.SetFlushTogether(true);
         for (const ImportItem& item : plan) {
             library.BinAt(bin).Voices.push_back(PlannedVoice(item, item.Inspection));
-            if (item.Fate == ImportFate::Copy && !StageCopy(set, item.Source, item.Destination))
+            if (item.Fate == ImportFate::Copy && !StageFileCopy(set, item.Source, item.Destination))
                 problems.push_back("Unable to write to " + item.Destination);
         }
         const std::string storeProblem = ArchiveStoreProblem(library);

@@ -4,6 +4,10 @@
 #include <string>
 
 namespace orlamo {
+class AtomicFileSet;
+}
+
+namespace orlamo {
 
 // Copies the file at `source` to `target` through a temporary file beside the target, which is
 // flushed to disk and renamed into place only when every byte arrived. Empty on success, else
@@ -11,5 +15,9 @@ namespace orlamo {
 // read) or "Unable to write to TARGET". On failure the previous target is intact and no
 // temporary file stays.
 std::string CopyFileAtomically(const std::string& source, const std::string& target);
+
+// Stages a copy of `source` as the new `target` of a set, read as above (a pipe or device is not
+// read). False, with nothing staged, when the source cannot be read or the copy not written.
+bool StageFileCopy(AtomicFileSet& set, const std::string& source, const std::string& target);
 
 } // namespace orlamo

@@ -75,6 +75,22 @@ bool AtomicFileSet::Stage(const std::string& target,
     return false;
 }
 
+bool AtomicFileSet::StageMadeFile(const std::string& target,
+                                  const std::function<bool(const std::string&)>& make) {
+    const std::string real = platform::FollowLinks(target);
+    if (real.empty() || !platform::MayReplaceFile(real))
+        return false;
+    StagedFile file{target, real, NameBeside(real, ".staged-"),
+                    std::make_unique<TemporaryFileRegistration>()};
+    file.Registration->Hold(file.Staged);
+    if (!make(file.Staged) || (!FlushTogether && !platform::FlushFilesToDisk({file.Staged}))) {
+        platform::RemoveFile(file.Staged);
+        return false;
+    }
+    Files.push_back(std::move(file));
+    return true;
+}
+
 bool AtomicFileSet::FlushStaged() const {
     std::vector<std::string> staged;
     staged.reserve(Files.size());

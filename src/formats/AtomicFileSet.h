@@ -30,6 +30,11 @@ public:
     // it points to, so the link stays.
     bool Stage(const std::string& target, const std::function<bool(AtomicFile&)>& write);
 
+    // The same for a file that `make` writes by name itself (a converter that takes an output
+    // path): it gets the staged file's path, which does not exist yet, and gives false when it
+    // could not make the whole file. What it left there is removed then.
+    bool StageMadeFile(const std::string& target,
+                       const std::function<bool(const std::string& stagedPath)>& make);
     // Puts every staged file in place, in the order staged, or none. Empty on success, else
     // "Unable to write to TARGET" naming the file that could not be put in place.
     std::string Commit();

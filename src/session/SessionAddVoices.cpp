@@ -2,9 +2,11 @@
 
 #include "session/EditorSession.h"
 
+#include "formats/AtomicFileSet.h"
 #include "session/FileSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orlamo {
 
@@ -67,8 +69,15 @@ void EditorSession::AddVoicesToBin(int bin, const std::vector<std::string>& path
     std::vector<std::string> binNames;
     for (const WAVE_DPTR& voice : Lib.BinAt(bin).Voices)
         binNames.push_back(voice.FileName);
-    std::vector<ImportItem> plan =
-        PlanVoiceImport(sources, binNames, WaveFolderPath, ProposeConversion);
+    // The headers are read as long work; a cancelled read adds nothing and asks nothing.
+    std::optional<std::vector<ImportItem>> planned;
+    const bool read = RunLongWork("Add Voices", [&](LongWork& work) {
+        planned = PlanVoiceImport(sources, binNames, WaveFolderPath, ProposeConversion,
+                                  work.BatchControl("Reading wave headers"));
+    });
+    if (!read || !planned)
+        return;
+    std::vector<ImportItem>& plan = *planned;
 
     // One offer for every wave a conversion would mend.
     std::vector<const ImportItem*> convertible;
@@ -121,9 +130,47 @@ void EditorSession::AddVoicesToBin(int bin, const std::vector<std::string>& path
         ShowErrorText("Unable to make the wave folder " + WaveFolderPath + ".");
         return;
     }
+    // Every copy and conversion is staged and put into the wave folder together, as long work:
+    // a cancelled run leaves the wave folder as it was.
+    std::vector<ImportedVoice> imported(plan.size());
+    std::string commitFailure;
+    bool committed = false;
+    const std::size_t toWrite = static_cast<std::size_t>(
+        std::count_if(plan.begin(), plan.end(), [](const ImportItem& item) {
+            return item.Fate == ImportFate::Copy || item.Fate == ImportFate::Convert;
+        }));
+    RunLongWork("Add Voices", [&](LongWork& work) {
+        AtomicFileSet set;
+        set.SetFlushTogether(true);
+        std::size_t done = 0;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const ImportItem& item = plan[i];
+            if (item.Fate != ImportFate::Copy && item.Fate != ImportFate::Convert &&
+                item.Fate != ImportFate::InPlace)
+                continue;
+            if (work.Cancelled())
+                return;
+            if (item.Fate != ImportFate::InPlace)
+                work.Report(item.Fate == ImportFate::Convert ? "Converting waves" : "Copying waves",
+                            done++, toWrite);
+            imported[i] = StagePlannedVoice(set, item, ConvertWaveFile);
+        }
+        work.Report("Writing the copies to disk", toWrite, toWrite);
+        if (work.Cancelled())
+            return;
+        commitFailure = set.Commit();
+        committed = commitFailure.empty();
+    });
+    // Once the copies are in place the voices are added, even when Cancel came too late.
+    if (!committed) {
+        if (!commitFailure.empty())
+            ShowErrorText(commitFailure + ". No voice was added.");
+        return;
+    }
     {
         const EditGroup group(*this, "Add Voices");
-        for (const ImportItem& item : plan) {
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const ImportItem& item = plan[i];
             const std::string name = files::FileNamePart(item.Source);
             if (item.Fate == ImportFate::Duplicate) {
                 summary.Duplicates.push_back(name);
@@ -133,18 +180,16 @@ void EditorSession::AddVoicesToBin(int bin, const std::vector<std::string>& path
                 summary.Refused.emplace_back(name, item.Reason);
                 continue;
             }
-            // One file at a time: a progress report can follow each.
-            ImportedVoice imported = ImportPlannedVoice(item, ConvertWaveFile);
-            if (!imported.Ok) {
-                summary.Refused.emplace_back(name, imported.Reason);
+            if (!imported[i].Ok) {
+                summary.Refused.emplace_back(name, imported[i].Reason);
                 continue;
             }
-            summary.Added.push_back(imported.Voice.FileName);
+            WAVE_DPTR& voice = imported[i].Voice;
+            summary.Added.push_back(voice.FileName);
             if (item.Fate == ImportFate::Convert)
-                summary.Converted.emplace_back(name, imported.Voice.FileName);
-            SetLastWave(LastWave{imported.Voice.DataSize, imported.Voice.PlayTime,
-                                 imported.Voice.FormatCode});
-            EditAppendVoice(bin, std::move(imported.Voice));
+                summary.Converted.emplace_back(name, voice.FileName);
+            SetLastWave(LastWave{voice.DataSize, voice.PlayTime, voice.FormatCode});
+            EditAppendVoice(bin, std::move(voice));
         }
         if (OpenStep && !summary.Added.empty()) {
             OpenStep->Text = summary.Added.size() == 1

@@ -1,6 +1,7 @@
 #include "session/VoiceImport.h"
 
 #include "formats/AtomicCopy.h"
+#include "formats/AtomicFileSet.h"
 #include "formats/WaveBatch.h"
 #include "session/FileSystem.h"
 
@@ -103,11 +104,12 @@ std::string AcceptedFormatText(int rateIndex) {
            std::to_string(WaveRateTable[static_cast<std::size_t>(rateIndex)]) + " Hz";
 }
 
-std::vector<ImportItem> PlanVoiceImport(const std::vector<std::string>& sourceFiles,
-                                        const std::vector<std::string>& binFileNames,
-                                        const std::string& waveFolder,
-                                        const ConversionProposer& propose) {
-    const std::vector<WaveInspection> inspections = InspectWaveFiles(sourceFiles);
+namespace {
+std::vector<ImportItem> JudgeVoiceImport(const std::vector<std::string>& sourceFiles,
+                                         const std::vector<WaveInspection>& inspections,
+                                         const std::vector<std::string>& binFileNames,
+                                         const std::string& waveFolder,
+                                         const ConversionProposer& propose) {
     std::set<std::string> taken(binFileNames.begin(), binFileNames.end());
     std::vector<ImportItem> plan;
     for (std::size_t i = 0; i < sourceFiles.size(); ++i) {
@@ -153,12 +155,34 @@ std::vector<ImportItem> PlanVoiceImport(const std::vector<std::string>& sourceFi
     return plan;
 }
 
-ImportedVoice ImportPlannedVoice(const ImportItem& item, const WaveConverter& convert) {
+} // namespace
+
+std::vector<ImportItem> PlanVoiceImport(const std::vector<std::string>& sourceFiles,
+                                        const std::vector<std::string>& binFileNames,
+                                        const std::string& waveFolder,
+                                        const ConversionProposer& propose) {
+    return JudgeVoiceImport(sourceFiles, InspectWaveFiles(sourceFiles), binFileNames, waveFolder,
+                            propose);
+}
+
+std::optional<std::vector<ImportItem>> PlanVoiceImport(const std::vector<std::string>& sourceFiles,
+                                                       const std::vector<std::string>& binFileNames,
+                                                       const std::string& waveFolder,
+                                                       const ConversionProposer& propose,
+                                                       const WaveBatchControl& control) {
+    const std::optional<std::vector<WaveInspection>> inspections =
+        InspectWaveFiles(sourceFiles, control);
+    if (!inspections)
+        return std::nullopt;
+    return JudgeVoiceImport(sourceFiles, *inspections, binFileNames, waveFolder, propose);
+}
+
+ImportedVoice StagePlannedVoice(AtomicFileSet& set, const ImportItem& item,
+                                const WaveConverter& convert) {
     ImportedVoice result;
     if (item.Fate == ImportFate::Copy) {
-        const std::string failure = CopyFileAtomically(item.Source, item.Destination);
-        if (!failure.empty()) {
-            result.Reason = failure;
+        if (!StageFileCopy(set, item.Source, item.Destination)) {
+            result.Reason = "Unable to copy " + item.Source + " to " + item.Destination;
             return result;
         }
     } else if (item.Fate == ImportFate::Convert) {
@@ -166,18 +190,25 @@ ImportedVoice ImportPlannedVoice(const ImportItem& item, const WaveConverter& co
             result.Reason = item.Reason;
             return result;
         }
-        const std::string failure = convert(item.Source, item.Destination, item.TargetRateIndex);
-        if (!failure.empty()) {
-            result.Reason = "not converted: " + failure;
+        std::string failure;
+        const bool staged = set.StageMadeFile(item.Destination, [&](const std::string& path) {
+            failure = convert(item.Source, path, item.TargetRateIndex);
+            return failure.empty();
+        });
+        if (!staged) {
+            result.Reason = "not converted: " +
+                            (failure.empty() ? UnableToWriteMessage(item.Destination) : failure);
             return result;
         }
     } else if (item.Fate != ImportFate::InPlace) {
         result.Reason = item.Reason;
         return result;
     }
-    // The voice carries what the file it refers to measures.
-    const WaveInspection measured =
-        item.Fate == ImportFate::Copy ? item.Inspection : InspectWaveFile(item.Destination);
+    // The voice carries what the file it refers to measures: a conversion is measured where it
+    // waits until the set is committed.
+    const WaveInspection measured = item.Fate == ImportFate::Convert
+                                        ? InspectWaveFile(set.StagedPath(item.Destination))
+                                        : item.Inspection;
     if (!measured.Accepted()) {
         result.Reason = item.Destination + ": " + measured.Message;
         return result;

@@ -4,14 +4,18 @@
 // the module does not take, a different file of that name in the wave folder), and the copy or
 // conversion of one planned file into the wave folder. The editor and orlamo-cli both use it.
 
+#include "formats/WaveBatch.h"
 #include "formats/WaveInspector.h"
 #include "model/WaveRecord.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orlamo {
+
+class AtomicFileSet;
 
 // The files behind `paths`, each once, in the order met: a file stands for itself, a folder for
 // its own ".wav" files (any letter case) sorted by name; sub-folders are not entered.
@@ -55,18 +59,25 @@ std::vector<ImportItem> PlanVoiceImport(const std::vector<std::string>& files,
                                         const std::vector<std::string>& binFileNames,
                                         const std::string& waveFolder,
                                         const ConversionProposer& propose);
+// The same with the headers' progress and cancel; nothing when cancelled.
+std::optional<std::vector<ImportItem>> PlanVoiceImport(const std::vector<std::string>& files,
+                                                       const std::vector<std::string>& binFileNames,
+                                                       const std::string& waveFolder,
+                                                       const ConversionProposer& propose,
+                                                       const WaveBatchControl& control);
 
 // The voice a planned file becomes, with the measurements of the file it will refer to.
 WAVE_DPTR PlannedVoice(const ImportItem& item, const WaveInspection& measured);
 
-// Puts one planned file into the wave folder (copy or conversion; nothing for InPlace) and gives
-// the voice it becomes, measured from the file in the wave folder; on failure the reason, and the
-// item's destination is as it was.
+// Stages one planned file's copy or conversion in `set` (nothing for InPlace) and gives the voice
+// it becomes, measured from the file it will refer to; on failure the reason, and nothing of the
+// item is staged. The wave folder changes only when the set is committed.
 struct ImportedVoice {
     bool Ok = false;
     std::string Reason;
     WAVE_DPTR Voice;
 };
-ImportedVoice ImportPlannedVoice(const ImportItem& item, const WaveConverter& convert);
+ImportedVoice StagePlannedVoice(AtomicFileSet& set, const ImportItem& item,
+                                const WaveConverter& convert);
 
 } // namespace orlamo

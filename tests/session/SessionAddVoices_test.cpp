@@ -6,8 +6,10 @@
 #include "session/FileSystem.h"
 #include "support/SessionWorld.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace orlamo;
 using namespace orlamo::test;
@@ -217,4 +219,52 @@ TEST(AddVoicesSession, CancelledChoosersChangeNothing) {
     EXPECT_TRUE(world.Port.Messages.empty());
     EXPECT_EQ(Doors(world).size(), 1u);
     EXPECT_FALSE(world.Session.ArchiveModified());
+}
+
+// Add Voices is long work twice over: reading the headers, then copying. Cancel in either leaves
+// the bin, the history and the wave folder as they were (no copy, no staged file) and asks nothing.
+TEST(AddVoicesSession, CancelLeavesTheWaveFolderAsItWas) {
+    struct Case {
+        const char* label;
+        std::string cancelAt;
+    };
+    const Case cases[] = {
+        {"reading the headers", "Reading wave headers"},
+        {"copying", "Copying waves 2 / 3"},
+        {"writing to disk", "Writing the copies to disk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SessionWorld world;
+        Station(world);
+        world.Port.FileLists.push_back({world.WriteWave("in/a.wav", 100),
+                                        world.WriteWave("in/b.wav", 200),
+                                        world.WriteWave("in/c.wav", 300)});
+        const std::set<std::string> before = Listing(world.Path("Wave"));
+        world.Port.CancelLongWorkAtStep = c.cancelAt;
+        world.Session.AddVoices();
+
+        EXPECT_EQ(Listing(world.Path("Wave")), before);
+        EXPECT_EQ(Doors(world).size(), 1u);
+        EXPECT_FALSE(world.Session.ArchiveModified());
+        EXPECT_FALSE(world.Session.History().CanUndo());
+        EXPECT_TRUE(world.Port.Summaries.empty());
+        EXPECT_TRUE(world.Port.Messages.empty());
+    }
+}
+
+// Without Cancel the steps tell how far the copying is, and the copies arrive together.
+TEST(AddVoicesSession, ReportsEachCopy) {
+    SessionWorld world;
+    Station(world);
+    world.Port.FileLists.push_back(
+        {world.WriteWave("in/a.wav", 100), world.WriteWave("in/b.wav", 200)});
+    world.Session.AddVoices();
+    EXPECT_EQ(world.Port.LongWorkTitles, (std::vector<std::string>{"Add Voices", "Add Voices"}));
+    const std::vector<std::string>& steps = world.Port.LongWorkSteps;
+    for (const char* step :
+         {"Copying waves 0 / 2", "Copying waves 1 / 2", "Writing the copies to disk 2 / 2"})
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    EXPECT_EQ(FileNames(Doors(world)), (std::vector<std::string>{"open.wav", "a.wav", "b.wav"}));
+    EXPECT_EQ(ReadBytes(world.Path("Wave/b.wav")), ReadBytes(world.Path("in/b.wav")));
 }

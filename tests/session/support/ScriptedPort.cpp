@@ -176,6 +176,9 @@ bool ScriptedPort::RunLongWork(const std::string& title,
         LongWorkSteps.push_back(WorkStepText(step));
         if (CancelLongWorkAfter && ++steps >= *CancelLongWorkAfter)
             progress.Cancel();
+        if (!CancelLongWorkAtStep.empty() &&
+            LongWorkSteps.back().rfind(CancelLongWorkAtStep, 0) == 0)
+            progress.Cancel();
     };
     if (WhileWorking)
         WhileWorking();

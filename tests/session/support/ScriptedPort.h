@@ -54,6 +54,8 @@ public:
     // Long work runs on the calling thread. With a number set, the user presses Cancel once the
     // work has reported that many steps (0: before it begins).
     std::optional<int> CancelLongWorkAfter;
+    // Cancel as soon as a reported step reads as this text begins (e.g. "Copying waves 2 / ").
+    std::string CancelLongWorkAtStep;
     std::vector<std::string> LongWorkTitles; // every long work run, in order
     std::vector<std::string> LongWorkSteps;  // every step reported, as the progress shows it
     // Runs as each long work begins (a test looks at the session while it waits).
