@@ -179,3 +179,33 @@ TEST(AtomicCopy, FailureKeepsThePreviousFile) {
     EXPECT_EQ(ReadBytes(dir / "wave/blocked.wav/inside"), "kept");
     EXPECT_EQ(Listing(dir / "wave"), (std::set<std::string>{"blocked.wav", "target.wav"}));
 }
+
+// A set also takes byte-for-byte copies and files a converter makes by name; a copy or a made
+// file that fails stages nothing and leaves nothing behind, and the rest arrive together.
+TEST(AtomicFileSet, CopiesAndFilesMadeByNameJoinTheSet) {
+    TempDir dir;
+    const std::string big = PatternBytes(150 * 1000 + 3);
+    WriteBytes(dir / "in/source.wav", big);
+    fs::create_directories(dir / "wave");
+    AtomicFileSet set;
+    set.SetFlushTogether(true);
+    ASSERT_TRUE(StageFileCopy(set, dir / "in/source.wav", dir / "wave/copy.wav"));
+    EXPECT_FALSE(StageFileCopy(set, dir / "in/none.wav", dir / "wave/none.wav"));
+    EXPECT_FALSE(StageFileCopy(set, dir / "in", dir / "wave/folder.wav"));
+    ASSERT_TRUE(set.StageMadeFile(dir / "wave/made.wav", [](const std::string& path) {
+        WriteBytes(path, "converted");
+        return true;
+    }));
+    EXPECT_FALSE(set.StageMadeFile(dir / "wave/broken.wav", [](const std::string& path) {
+        WriteBytes(path, "half a conv");
+        return false;
+    }));
+    EXPECT_EQ(set.Staged(), 2u);
+    EXPECT_EQ(ReadBytes(set.StagedPath(dir / "wave/made.wav")), "converted");
+    EXPECT_FALSE(fs::exists(dir / "wave/copy.wav")); // nothing in place before Commit
+
+    ASSERT_EQ(set.Commit(), "");
+    EXPECT_EQ(ReadBytes(dir / "wave/copy.wav"), big);
+    EXPECT_EQ(ReadBytes(dir / "wave/made.wav"), "converted");
+    EXPECT_EQ(Listing(dir / "wave"), (std::set<std::string>{"copy.wav", "made.wav"}));
+}
