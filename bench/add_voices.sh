@@ -4,9 +4,9 @@
 # names it) against `cp` of the same files followed by `sync` (the same durability), side by side
 # in one run, and prints the ratio. Target: at most 1.5 times cp + sync.
 #
-# Usage: bench/add_voices.sh [COUNT]
-# Each side runs three times into a fresh folder; the median counts. Caches cannot be dropped
-# here, so the sources are read from the page cache by both.
+# Usage: bench/add_voices.sh [COUNT]   (RUNS=N for another odd number of runs than 7)
+# Each side runs RUNS times into a fresh folder, the two sides taking turns; the median counts.
+# Caches cannot be dropped here, so the sources are read from the page cache by both.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=${ORLAMO_CLI:-$root/build/bin/orlamo-cli}
@@ -51,10 +51,10 @@ copy() {
     seconds sh -c 'cp "$1"/*.wav "$2" && sync' sh "$work/in" "$work/out/Wave"
 }
 
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 adds=() copies=()
-for run in 1 2 3; do
+for ((run = 0; run < ${RUNS:-7}; run++)); do
     copies+=("$(copy)")
     adds+=("$(add)")
 done
