@@ -280,3 +280,24 @@ TEST(ImportPromptsSession, NoSelectedBinAndNoPlayList) {
     EXPECT_EQ(FileNames(Doors(world)),
               (std::vector<std::string>{"open.wav", "placeholder-platform.wav"}));
 }
+
+// The list's names meet an archive that keeps its texts in UTF-8: the voice of the same name is
+// found and keeps its recording, and the new description is kept in UTF-8 too.
+TEST(ImportPromptsSession, NamesMeetAnArchiveKeepingUtf8) {
+    SessionWorld world;
+    world.OpenArchive("Bahnhof", {{"Türen", {world.WaveVoice("auf.wav", 1000, "Tür öffnen")}}});
+    world.OpenPlayList("Morgen", {});
+    world.ClickLibraryNode(1);
+    world.Session.SpeakPlaceholder = FakeSpeech;
+    const std::string manifest = world.Path("list/tueren.csv");
+    WriteBytes(manifest, "slot,name,description,text\n4,Tür öffnen,Tür links,Die Tür öffnet\n");
+    world.Session.ImportPromptListFile(manifest);
+
+    EXPECT_TRUE(world.Port.Unscripted.empty());
+    ASSERT_EQ(Doors(world).size(), 1u);
+    EXPECT_EQ(Doors(world)[0].FileName, "auf.wav");
+    EXPECT_EQ(Doors(world)[0].Descripition, "Tür links");
+    EXPECT_EQ(world.Session.ThePlayList()->Slot(4).FileName, "auf.wav");
+    ASSERT_EQ(world.Port.Summaries.size(), 1u);
+    EXPECT_EQ(world.Port.Summaries[0].Kept, std::vector<std::string>{"auf.wav"});
+}
