@@ -10,6 +10,7 @@ const std::vector<MenuInfo>& MainMenuTable() {
           {"Open  Archive", CommandId::ActFile_OpenArchive},
           {"Save  Archive", CommandId::ActFile_SaveArchive},
           {"Save  As  Archive", CommandId::ActFile_SaveAsArchive},
+          {"Import Prompt List...", CommandId::ActFile_ImportPromptList},
           {"Exit", CommandId::ActFile_Exit}}},
         {"ElMMenu_Edit",
          "Edit",

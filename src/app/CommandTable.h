@@ -78,6 +78,8 @@ inline constexpr std::array<CommandInfo, orlamo::CommandCount> CommandTable{{
      ImageList::NoteAdd},
     {orlamo::CommandId::ActVoice_AddVoiceFolder, "ActVoice_AddVoiceFolder", "Voice",
      "Add Voices From Folder...", nullptr, ImageList::NoteAdd},
+    {orlamo::CommandId::ActFile_ImportPromptList, "ActFile_ImportPromptList", "File",
+     "Import Prompt List...", nullptr, -1},
 }};
 
 constexpr bool TableFollowsIds() {

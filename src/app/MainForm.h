@@ -252,6 +252,9 @@ public slots:
     void ActVoice_AddVoiceFromTextExecute() { Session().AddVoiceFromText(); }
     void ActVoice_AddVoicesExecute() { Session().AddVoices(); }
     void ActVoice_AddVoiceFolderExecute() { Session().AddVoiceFolder(); }
+    void ActFile_ImportPromptListExecute() { ImportPromptList(); }
+    // A prompt manifest into the open archive and playlist, as one step that Undo takes back.
+    void ImportPromptList() { Session().ImportPromptList(); }
 
 signals:
     // A Delete key ran a command directly (its handler, without the enabling rule): the action's

@@ -22,6 +22,7 @@ namespace {
 using Handler = void (TFormMain::*)();
 
 // The execute handler of each command, at the index of its id.
+// clang-format off
 constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
     &TFormMain::ActFile_CreateArchiveExecute,  &TFormMain::ActFile_OpenArchiveExecute,
     &TFormMain::ActFile_SaveArchiveExecute,    &TFormMain::ActFile_SaveAsArchiveExecute,
@@ -39,7 +40,9 @@ constexpr std::array<Handler, orlamo::CommandCount> ExecuteHandlers{
     &TFormMain::ActTool_StopPlayingExecute,    &TFormMain::ActEdit_UndoExecute,
     &TFormMain::ActEdit_RedoExecute,           &TFormMain::ActVoice_AddVoiceFromTextExecute,
     &TFormMain::ActVoice_AddVoicesExecute,     &TFormMain::ActVoice_AddVoiceFolderExecute,
+    &TFormMain::ActFile_ImportPromptListExecute,
 };
+// clang-format on
 
 bool IsActivationKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -54,12 +54,22 @@ void TForm_AddVoicesSummary::ShowSummary(const orlamo::AddVoicesSummary& summary
             .arg(Count(summary.Added.size(), "voice", "voices"), FromCore(summary.BinName));
     if (!summary.Converted.empty())
         text += QStringLiteral(", %1 converted").arg(summary.Converted.size());
-    text += QStringLiteral("; %1 left out as %2; %3 refused.")
-                .arg(summary.Duplicates.size())
-                .arg(summary.Duplicates.size() == 1 ? QStringLiteral("a duplicate")
-                                                    : QStringLiteral("duplicates"))
-                .arg(summary.Refused.size());
+    // A prompt list's import says what it spoke, replaced and left, beside what it added.
+    const bool import = !summary.Title.empty();
+    if (import)
+        text += QStringLiteral("; %1 made, %2 replaced by recordings, %3 unchanged; %4 skipped")
+                    .arg(Count(summary.Placeholders.size(), "placeholder", "placeholders"))
+                    .arg(summary.Replaced.size())
+                    .arg(summary.Kept.size())
+                    .arg(summary.Skipped.size());
+    else
+        text += QStringLiteral("; %1 left out as %2")
+                    .arg(summary.Duplicates.size())
+                    .arg(summary.Duplicates.size() == 1 ? QStringLiteral("a duplicate")
+                                                        : QStringLiteral("duplicates"));
+    text += QStringLiteral("; %1 refused.").arg(summary.Refused.size());
     Summary->setText(text);
+    setWindowTitle(import ? FromCore(summary.Title) : QStringLiteral("Add Voices"));
 
     Files->clear();
     const auto addRow = [this](const std::string& file, const QString& result,
@@ -74,6 +84,12 @@ void TForm_AddVoicesSummary::ShowSummary(const orlamo::AddVoicesSummary& summary
         addRow(file, QStringLiteral("Refused"), reason);
     for (const std::string& file : summary.Duplicates)
         addRow(file, QStringLiteral("Duplicate"), "the bin holds this file name already");
+    for (const auto& [row, reason] : summary.Skipped)
+        addRow(row, QStringLiteral("Skipped"), reason);
+    for (const std::string& file : summary.Placeholders)
+        addRow(file, QStringLiteral("Placeholder"), "spoken until a recording comes");
+    for (const auto& [before, after] : summary.Replaced)
+        addRow(after, QStringLiteral("Replaced"), "in place of " + before);
     for (const std::string& file : summary.Added) {
         std::string convertedFrom;
         for (const auto& [source, copy] : summary.Converted)
@@ -84,6 +100,8 @@ void TForm_AddVoicesSummary::ShowSummary(const orlamo::AddVoicesSummary& summary
         else
             addRow(file, QStringLiteral("Converted"), "from " + convertedFrom);
     }
+    for (const std::string& file : summary.Kept)
+        addRow(file, QStringLiteral("Unchanged"), {});
     for (int column = 0; column < ColReason; ++column)
         Files->resizeColumnToContents(column);
 }

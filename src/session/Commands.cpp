@@ -20,6 +20,7 @@ bool CommandEnabled(CommandId id, const CommandState& s) {
     case CommandId::ActFile_SaveAsArchive:
     case CommandId::ActPL_CreatePlayList:
     case CommandId::ActPL_OpenPlayList:
+    case CommandId::ActFile_ImportPromptList:
         return archiveOpen;
     case CommandId::ActBin_CreateBin:
         return archiveNodeSelected;

@@ -41,6 +41,7 @@ enum class CommandId {
     ActVoice_AddVoiceFromText,
     ActVoice_AddVoices,
     ActVoice_AddVoiceFolder,
+    ActFile_ImportPromptList,
     Count
 };
 

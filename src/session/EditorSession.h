@@ -43,6 +43,7 @@ struct ChooserMemory {
     std::string SaveDialogWrk;
     std::string SaveDialogSlotMap;
     std::string OpenDialog_Voices; // the first file or the folder Add Voices took last
+    std::string OpenDialog_PromptList;
 };
 
 // The archive or playlist file as the session last read or wrote it, to notice when another
@@ -160,6 +161,15 @@ public:
     // the module does not take are offered a conversion once for all; one summary at the end, and
     // one step of the history for all.
     void AddVoicesToBin(int bin, const std::vector<std::string>& paths);
+
+    // ---- A prompt list (SessionImportPrompts.cpp) ----------------------------------------------
+    // Import Prompt List...: a prompt manifest into a bin of the open archive (the selected bin,
+    // else one named when asked) and into the open playlist (a new one when none is open), as
+    // the command-line build does: recordings checked and copied, placeholders spoken for rows
+    // with words alone, the playlist following the manifest. One step of the history.
+    void ImportPromptList();
+    // The same once the manifest is known.
+    void ImportPromptListFile(const std::string& manifestPath);
 
     // ---- The playlist (SessionPlayList.cpp) ---------------------------------------------------
     std::optional<PlayList>& ThePlayList() { return List; }
@@ -295,6 +305,18 @@ private:
     void EditMoveSlot(int from, int to);
     void EditPlaceVoices(int bin, const std::vector<int>& rows, int firstSlot);
     void EditWaveFolder(const std::string& waveFolder, const std::string& chosen);
+    void EditReplaceVoice(int bin, int position, WAVE_DPTR voice);
+    void EditSetSlot(int slotNumber, WAVE_DPTR record);
+
+    // Says why a bin name cannot be used; true when it can.
+    bool AcceptBinName(const std::string& name, int exceptPosition);
+    // The bin a prompt list goes into: the selected one, else one the user names (made when the
+    // archive has none of that name). Nullopt when cancelled or refused.
+    struct ImportBin {
+        int Position = -1; // -1: the bin is to be made
+        std::string Name;
+    };
+    std::optional<ImportBin> ChooseImportBin();
 
     // Move Wave To and Add To PlayList once the first slot is known.
     void MoveRowsTo(const std::vector<int>& selected, int first);

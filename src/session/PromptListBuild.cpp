@@ -22,23 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What phase one decides for a row, before anything is spoken or staged.
-struct RowPlan {
-    const PromptRow* Row = nullptr;
-    RowReport Report;
-    int Voice = -1;          // the bin's voice of the row's name, -1 for a new one
-    std::string Description; // what the voice's description becomes
-    std::string FileName;    // of the wave the voice gets
-    std::string Source;      // the recording to copy
-    std::string Destination; // the wave in the wave folder
-    WaveInspection Inspection;
-    bool Copy = false;  // the recording goes into the wave folder
-    bool Speak = false; // a placeholder is to be spoken
-    bool Place = false; // the slot gets the voice
-    // The voice's record is made afresh for Destination (else only its description changes).
-    bool NewRecord = false;
-};
-
 std::string FolderOf(const std::string& path) {
     return fs::path(files::CleanAbsolute(path)).parent_path().string();
 }
@@ -129,6 +112,229 @@ std::string PlaceholderFileName(const std::string& voiceName) {
     return "placeholder-" + (slug.empty() ? NameHash(voiceName) : slug) + ".wav";
 }
 
+PromptPlan PlanPromptRows(const Library& library, int bin, const PromptManifest& manifest,
+                          const std::string& manifestFolder, const std::string& waveFolder,
+                          bool allowMissing) {
+    std::vector<PromptRowPlan> plans;
+    std::set<std::string> namesUsed; // file names the build gives voices of the bin
+    std::map<std::string, int> placeholderNames;
+    for (const PromptRow& row : manifest.Rows)
+        ++placeholderNames[PlaceholderFileName(row.Name)];
+
+    for (const PromptRow& row : manifest.Rows) {
+        PromptRowPlan plan;
+        plan.Row = &row;
+        plan.Report = {row.Line, row.Slot, row.Name, RowResult::Recorded, {}};
+        const auto& voices = library.BinAt(bin).Voices;
+        for (std::size_t v = 0; v < voices.size() && plan.Voice < 0; ++v)
+            if (voices[v].VoiceName == row.Name)
+                plan.Voice = static_cast<int>(v);
+        const WAVE_DPTR* existing =
+            plan.Voice >= 0 ? &voices[static_cast<std::size_t>(plan.Voice)] : nullptr;
+        plan.Description = manifest.HasDescriptionColumn ? row.Description
+                           : existing                    ? existing->Descripition
+                                                         : std::string();
+
+        // Why the wave folder cannot take `name` for this row's voice, or "".
+        const auto destinationProblem = [&](const std::string& name) -> std::string {
+            if (!IsPlainFileName(name))
+                return Quoted(name) + " is not a file name";
+            if (namesUsed.count(name) != 0)
+                return "another row's voice takes the file name " + Quoted(name);
+            for (std::size_t v = 0; v < voices.size(); ++v)
+                if (static_cast<int>(v) != plan.Voice && voices[v].FileName == name)
+                    return "the bin holds " + Quoted(name) + " already, as voice " +
+                           Quoted(voices[v].VoiceName);
+            return {};
+        };
+
+        if (!row.File.empty()) {
+            plan.Source = files::CleanAbsolute(fs::path(row.File).is_absolute()
+                                                   ? row.File
+                                                   : files::JoinPath(manifestFolder, row.File));
+            plan.Inspection = InspectWaveFile(plan.Source);
+            plan.FileName = files::FileNamePart(plan.Source);
+            plan.Destination = files::JoinPath(waveFolder, plan.FileName);
+            plan.Report.Detail = plan.Source;
+            if (plan.Inspection.Refusal == WaveRefusal::FileNotFound) {
+                plan.Report.Result = RowResult::Missing;
+                plan.Report.Detail = "no wave file at " + plan.Source;
+            } else if (!plan.Inspection.Accepted()) {
+                plan.Report.Result = RowResult::Refused;
+                plan.Report.Detail = plan.Source + ": " + plan.Inspection.Message;
+            } else if (std::string problem = destinationProblem(plan.FileName); !problem.empty()) {
+                plan.Report.Result = RowResult::Refused;
+                plan.Report.Detail = plan.Source + ": " + problem;
+            } else if (files::SameExistingFile(plan.Source, plan.Destination) ||
+                       (files::Exists(plan.Destination) &&
+                        SameBytes(plan.Source, plan.Destination))) {
+                plan.Place = true; // in place already
+            } else if (files::Exists(plan.Destination) &&
+                       (!existing || !files::SameFile(existing->FullPath, plan.Destination) ||
+                        !OtherVoicesOf(library, plan.Destination, bin, plan.Voice).empty())) {
+                // Only a recording the row's own voice alone plays may be replaced by another.
+                plan.Report.Result = RowResult::Refused;
+                plan.Report.Detail = plan.Destination +
+                                     " exists with other contents and is not this voice's "
+                                     "alone; rename the recording or remove that file";
+            } else {
+                plan.Copy = true;
+                plan.Place = true;
+            }
+            if (plan.Place) {
+                namesUsed.insert(plan.FileName);
+                plan.NewRecord = true;
+            }
+        }
+
+        const bool unusable =
+            plan.Report.Result == RowResult::Missing || plan.Report.Result == RowResult::Refused;
+        if (unusable && !allowMissing) {
+            plans.push_back(std::move(plan));
+            continue;
+        }
+        if (row.File.empty() || unusable) {
+            const std::string why = unusable ? plan.Report.Detail + "; " : std::string();
+            const WaveInspection current =
+                existing ? InspectWaveFile(existing->FullPath) : WaveInspection{};
+            const std::optional<std::string> spoken =
+                existing && current.Accepted() ? PlaceholderText(existing->FullPath) : std::nullopt;
+            plan.Copy = false;
+            plan.Place = false;
+            plan.NewRecord = false;
+            if (existing && current.Accepted() && !spoken) {
+                plan.Report.Result = RowResult::KeptRecording;
+                plan.Report.Detail = why + "the voice keeps its recording " + existing->FullPath;
+                plan.Place = true;
+            } else if (row.Text.empty() && !spoken) {
+                plan.Report.Result = RowResult::Skipped;
+                plan.Report.Detail = why + "no text to speak; the slot stays empty";
+            } else if (spoken && (row.Text.empty() || *spoken == row.Text)) {
+                // The placeholder stays while nothing better is at hand.
+                plan.Report.Result = RowResult::KeptPlaceholder;
+                plan.Report.Detail = why + existing->FullPath;
+                plan.Place = true;
+            } else {
+                plan.FileName = PlaceholderFileName(row.Name);
+                if (placeholderNames[plan.FileName] > 1)
+                    plan.FileName = plan.FileName.substr(0, plan.FileName.size() - 4) + "-" +
+                                    NameHash(row.Name) + ".wav";
+                plan.Destination = files::JoinPath(waveFolder, plan.FileName);
+                const std::optional<std::string> there = files::Exists(plan.Destination)
+                                                             ? PlaceholderText(plan.Destination)
+                                                             : std::nullopt;
+                std::string problem = destinationProblem(plan.FileName);
+                if (problem.empty() && files::Exists(plan.Destination)) {
+                    if (!there)
+                        problem = plan.Destination + " exists and is not a placeholder";
+                    else if (!OtherVoicesOf(library, plan.Destination, bin, plan.Voice).empty())
+                        problem = plan.Destination + " is another voice's placeholder";
+                }
+                if (!problem.empty()) {
+                    plan.Report.Result = allowMissing ? RowResult::Skipped : RowResult::Refused;
+                    plan.Report.Detail = why + problem;
+                } else {
+                    // A placeholder of these words left in the wave folder is taken as it is.
+                    plan.Inspection = there && *there == row.Text
+                                          ? InspectWaveFile(plan.Destination)
+                                          : WaveInspection{};
+                    const bool keep = plan.Inspection.Accepted();
+                    plan.Report.Result = keep ? RowResult::KeptPlaceholder : RowResult::Spoken;
+                    plan.Report.Detail = why + plan.Destination;
+                    plan.Speak = !keep;
+                    plan.Place = true;
+                    plan.NewRecord = true;
+                    namesUsed.insert(plan.FileName);
+                }
+            }
+        }
+        plans.push_back(std::move(plan));
+    }
+
+    PromptPlan planned;
+    for (const PromptRowPlan& plan : plans)
+        if (plan.Report.Result == RowResult::Missing || plan.Report.Result == RowResult::Refused)
+            ++planned.Unusable;
+    planned.Rows = std::move(plans);
+    return planned;
+}
+
+PromptWave PromptRowWave(PromptRowPlan& plan, const SpeakFunction& speak, bool allowMissing) {
+    PromptWave wave;
+    if (plan.Copy) {
+        WholeFile read = ReadWholeFile(plan.Source);
+        if (!read.Ok()) {
+            wave.Problem = WholeFileProblem(plan.Source, read);
+            return wave;
+        }
+        plan.Inspection = InspectWaveBytes(
+            reinterpret_cast<const unsigned char*>(read.Bytes.data()), read.Bytes.size());
+        if (!plan.Inspection.Accepted()) {
+            wave.Problem = plan.Source + ": " + plan.Inspection.Message;
+            return wave;
+        }
+        wave.Bytes = std::move(read.Bytes);
+        wave.Ok = true;
+        return wave;
+    }
+    if (!speak) {
+        wave.Problem = "no speech is available for placeholders";
+        return wave;
+    }
+    PlaceholderSpeech speech = speak(plan.Row->Text);
+    if (speech.Ok)
+        plan.Inspection = InspectWaveBytes(
+            reinterpret_cast<const unsigned char*>(speech.Bytes.data()), speech.Bytes.size());
+    if (!speech.Ok || !plan.Inspection.Accepted()) {
+        const std::string why = speech.Ok ? plan.Inspection.Message : speech.Message;
+        plan.Report.Detail = why;
+        if (!allowMissing) {
+            plan.Report.Result = RowResult::Refused;
+            wave.Problem = "the placeholder for " + Quoted(plan.Row->Name) + " (line " +
+                           std::to_string(plan.Row->Line) + ") cannot be spoken: " + why;
+            return wave;
+        }
+        plan.Report.Result = RowResult::Skipped;
+        plan.Speak = false;
+        plan.Place = false;
+        wave.Skipped = true;
+        return wave;
+    }
+    wave.Bytes = std::move(speech.Bytes);
+    wave.Ok = true;
+    return wave;
+}
+
+void ApplyPromptVoices(std::vector<WAVE_DPTR>& voices, std::vector<PromptRowPlan>& plans) {
+    for (PromptRowPlan& plan : plans) {
+        if (!plan.Place)
+            continue;
+        if (plan.NewRecord) {
+            WAVE_DPTR voice = NewBinVoice(plan.FileName, plan.Row->Name, plan.Description,
+                                          plan.Destination, Measurements(plan.Inspection));
+            if (plan.Voice >= 0) {
+                voices[static_cast<std::size_t>(plan.Voice)] = std::move(voice);
+            } else {
+                voices.push_back(std::move(voice));
+                plan.Voice = static_cast<int>(voices.size()) - 1;
+            }
+        } else {
+            voices[static_cast<std::size_t>(plan.Voice)].Descripition = plan.Description;
+        }
+    }
+}
+
+void FillPromptSlots(PlayList& list, const Library& library, int bin,
+                     const std::vector<PromptRowPlan>& plans) {
+    for (WAVE_DPTR& slot : list.AllSlots())
+        ResetVoice(slot);
+    for (const PromptRowPlan& plan : plans)
+        if (plan.Place)
+            PlaceVoice(list, plan.Row->Slot,
+                       library.BinAt(bin).Voices[static_cast<std::size_t>(plan.Voice)], bin,
+                       plan.Voice);
+}
+
 PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
     PromptBuildResult result;
     const auto failed = [&](std::string problem) {
@@ -192,145 +398,11 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
     const std::string manifestFolder = FolderOf(request.ManifestPath);
 
     // ---- Phase one: what each row becomes, nothing written ----------------------------------
-    std::vector<RowPlan> plans;
-    std::set<std::string> namesUsed; // file names the build gives voices of the bin
-    std::map<std::string, int> placeholderNames;
-    for (const PromptRow& row : request.Manifest.Rows)
-        ++placeholderNames[PlaceholderFileName(row.Name)];
-
-    for (const PromptRow& row : request.Manifest.Rows) {
-        RowPlan plan;
-        plan.Row = &row;
-        plan.Report = {row.Line, row.Slot, row.Name, RowResult::Recorded, {}};
-        const auto& voices = library.BinAt(bin).Voices;
-        for (std::size_t v = 0; v < voices.size() && plan.Voice < 0; ++v)
-            if (voices[v].VoiceName == row.Name)
-                plan.Voice = static_cast<int>(v);
-        const WAVE_DPTR* existing =
-            plan.Voice >= 0 ? &voices[static_cast<std::size_t>(plan.Voice)] : nullptr;
-        plan.Description = request.Manifest.HasDescriptionColumn ? row.Description
-                           : existing                            ? existing->Descripition
-                                                                 : std::string();
-
-        // Why the wave folder cannot take `name` for this row's voice, or "".
-        const auto destinationProblem = [&](const std::string& name) -> std::string {
-            if (!IsPlainFileName(name))
-                return Quoted(name) + " is not a file name";
-            if (namesUsed.count(name) != 0)
-                return "another row's voice takes the file name " + Quoted(name);
-            for (std::size_t v = 0; v < voices.size(); ++v)
-                if (static_cast<int>(v) != plan.Voice && voices[v].FileName == name)
-                    return "the bin holds " + Quoted(name) + " already, as voice " +
-                           Quoted(voices[v].VoiceName);
-            return {};
-        };
-
-        if (!row.File.empty()) {
-            plan.Source = files::CleanAbsolute(fs::path(row.File).is_absolute()
-                                                   ? row.File
-                                                   : files::JoinPath(manifestFolder, row.File));
-            plan.Inspection = InspectWaveFile(plan.Source);
-            plan.FileName = files::FileNamePart(plan.Source);
-            plan.Destination = files::JoinPath(result.WaveFolder, plan.FileName);
-            plan.Report.Detail = plan.Source;
-            if (plan.Inspection.Refusal == WaveRefusal::FileNotFound) {
-                plan.Report.Result = RowResult::Missing;
-                plan.Report.Detail = "no wave file at " + plan.Source;
-            } else if (!plan.Inspection.Accepted()) {
-                plan.Report.Result = RowResult::Refused;
-                plan.Report.Detail = plan.Source + ": " + plan.Inspection.Message;
-            } else if (std::string problem = destinationProblem(plan.FileName); !problem.empty()) {
-                plan.Report.Result = RowResult::Refused;
-                plan.Report.Detail = plan.Source + ": " + problem;
-            } else if (files::SameExistingFile(plan.Source, plan.Destination) ||
-                       (files::Exists(plan.Destination) &&
-                        SameBytes(plan.Source, plan.Destination))) {
-                plan.Place = true; // in place already
-            } else if (files::Exists(plan.Destination) &&
-                       (!existing || !files::SameFile(existing->FullPath, plan.Destination) ||
-                        !OtherVoicesOf(library, plan.Destination, bin, plan.Voice).empty())) {
-                // Only a recording the row's own voice alone plays may be replaced by another.
-                plan.Report.Result = RowResult::Refused;
-                plan.Report.Detail = plan.Destination +
-                                     " exists with other contents and is not this voice's "
-                                     "alone; rename the recording or remove that file";
-            } else {
-                plan.Copy = true;
-                plan.Place = true;
-            }
-            if (plan.Place) {
-                namesUsed.insert(plan.FileName);
-                plan.NewRecord = true;
-            }
-        }
-
-        const bool unusable =
-            plan.Report.Result == RowResult::Missing || plan.Report.Result == RowResult::Refused;
-        if (unusable && !request.AllowMissing) {
-            plans.push_back(std::move(plan));
-            continue;
-        }
-        if (row.File.empty() || unusable) {
-            const std::string why = unusable ? plan.Report.Detail + "; " : std::string();
-            const WaveInspection current =
-                existing ? InspectWaveFile(existing->FullPath) : WaveInspection{};
-            const std::optional<std::string> spoken =
-                existing && current.Accepted() ? PlaceholderText(existing->FullPath) : std::nullopt;
-            plan.Copy = false;
-            plan.Place = false;
-            plan.NewRecord = false;
-            if (existing && current.Accepted() && !spoken) {
-                plan.Report.Result = RowResult::KeptRecording;
-                plan.Report.Detail = why + "the voice keeps its recording " + existing->FullPath;
-                plan.Place = true;
-            } else if (row.Text.empty() && !spoken) {
-                plan.Report.Result = RowResult::Skipped;
-                plan.Report.Detail = why + "no text to speak; the slot stays empty";
-            } else if (spoken && (row.Text.empty() || *spoken == row.Text)) {
-                // The placeholder stays while nothing better is at hand.
-                plan.Report.Result = RowResult::KeptPlaceholder;
-                plan.Report.Detail = why + existing->FullPath;
-                plan.Place = true;
-            } else {
-                plan.FileName = PlaceholderFileName(row.Name);
-                if (placeholderNames[plan.FileName] > 1)
-                    plan.FileName = plan.FileName.substr(0, plan.FileName.size() - 4) + "-" +
-                                    NameHash(row.Name) + ".wav";
-                plan.Destination = files::JoinPath(result.WaveFolder, plan.FileName);
-                const std::optional<std::string> there = files::Exists(plan.Destination)
-                                                             ? PlaceholderText(plan.Destination)
-                                                             : std::nullopt;
-                std::string problem = destinationProblem(plan.FileName);
-                if (problem.empty() && files::Exists(plan.Destination)) {
-                    if (!there)
-                        problem = plan.Destination + " exists and is not a placeholder";
-                    else if (!OtherVoicesOf(library, plan.Destination, bin, plan.Voice).empty())
-                        problem = plan.Destination + " is another voice's placeholder";
-                }
-                if (!problem.empty()) {
-                    plan.Report.Result =
-                        request.AllowMissing ? RowResult::Skipped : RowResult::Refused;
-                    plan.Report.Detail = why + problem;
-                } else {
-                    // A placeholder of these words left in the wave folder is taken as it is.
-                    plan.Inspection = there && *there == row.Text
-                                          ? InspectWaveFile(plan.Destination)
-                                          : WaveInspection{};
-                    const bool keep = plan.Inspection.Accepted();
-                    plan.Report.Result = keep ? RowResult::KeptPlaceholder : RowResult::Spoken;
-                    plan.Report.Detail = why + plan.Destination;
-                    plan.Speak = !keep;
-                    plan.Place = true;
-                    plan.NewRecord = true;
-                    namesUsed.insert(plan.FileName);
-                }
-            }
-        }
-        plans.push_back(std::move(plan));
-    }
-
+    PromptPlan planned = PlanPromptRows(library, bin, request.Manifest, manifestFolder,
+                                        result.WaveFolder, request.AllowMissing);
+    std::vector<PromptRowPlan>& plans = planned.Rows;
     std::size_t unusable = 0;
-    for (const RowPlan& plan : plans) {
+    for (const PromptRowPlan& plan : plans) {
         result.Rows.push_back(plan.Report);
         if (plan.Report.Result == RowResult::Missing || plan.Report.Result == RowResult::Refused)
             ++unusable;
@@ -342,7 +414,7 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
 
     if (request.RefusePlaceholders) {
         std::size_t placeholders = 0;
-        for (const RowPlan& plan : plans)
+        for (const PromptRowPlan& plan : plans)
             if (plan.Report.Result == RowResult::Spoken ||
                 plan.Report.Result == RowResult::KeptPlaceholder)
                 ++placeholders;
@@ -374,7 +446,7 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
         return std::string();
     };
 
-    for (RowPlan& plan : plans) {
+    for (PromptRowPlan& plan : plans) {
         if (!plan.Copy && !plan.Speak)
             continue;
         if (!files::IsFolder(result.WaveFolder)) {
@@ -382,70 +454,20 @@ PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request) {
                 return failed("the wave folder " + result.WaveFolder + " cannot be made");
             madeFolder = true;
         }
-        std::string bytes;
-        if (plan.Copy) {
-            WholeFile read = ReadWholeFile(plan.Source);
-            if (!read.Ok())
-                return failed(WholeFileProblem(plan.Source, read));
-            bytes = std::move(read.Bytes);
-            plan.Inspection = InspectWaveBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               bytes.size());
-            if (!plan.Inspection.Accepted())
-                return failed(plan.Source + ": " + plan.Inspection.Message);
-        } else {
-            if (!request.Speak)
-                return failed("no speech is available for placeholders");
-            PlaceholderSpeech speech = request.Speak(plan.Row->Text);
-            if (speech.Ok)
-                plan.Inspection =
-                    InspectWaveBytes(reinterpret_cast<const unsigned char*>(speech.Bytes.data()),
-                                     speech.Bytes.size());
-            if (!speech.Ok || !plan.Inspection.Accepted()) {
-                const std::string why = speech.Ok ? plan.Inspection.Message : speech.Message;
-                result.Rows[static_cast<std::size_t>(&plan - plans.data())].Detail = why;
-                if (!request.AllowMissing) {
-                    result.Rows[static_cast<std::size_t>(&plan - plans.data())].Result =
-                        RowResult::Refused;
-                    return failed("the placeholder for " + Quoted(plan.Row->Name) + " (line " +
-                                  std::to_string(plan.Row->Line) + ") cannot be spoken: " + why);
-                }
-                result.Rows[static_cast<std::size_t>(&plan - plans.data())].Result =
-                    RowResult::Skipped;
-                plan.Speak = false;
-                plan.Place = false;
-                continue;
-            }
-            bytes = std::move(speech.Bytes);
-        }
-        if (std::string problem = stage(plan.Destination, bytes); !problem.empty())
+        PromptWave wave = PromptRowWave(plan, request.Speak, request.AllowMissing);
+        result.Rows[static_cast<std::size_t>(&plan - plans.data())] = plan.Report;
+        if (wave.Skipped)
+            continue;
+        if (!wave.Ok)
+            return failed(wave.Problem);
+        if (std::string problem = stage(plan.Destination, wave.Bytes); !problem.empty())
             return failed(problem);
         result.WavesWritten.push_back(plan.Destination);
     }
 
-    // The voices: a changed wave replaces the voice's record in place, a new voice goes last.
-    for (RowPlan& plan : plans) {
-        if (!plan.Place)
-            continue;
-        auto& voices = library.BinAt(bin).Voices;
-        if (plan.NewRecord) {
-            WAVE_DPTR voice = NewBinVoice(plan.FileName, plan.Row->Name, plan.Description,
-                                          plan.Destination, Measurements(plan.Inspection));
-            if (plan.Voice >= 0) {
-                voices[static_cast<std::size_t>(plan.Voice)] = std::move(voice);
-            } else {
-                voices.push_back(std::move(voice));
-                plan.Voice = static_cast<int>(voices.size()) - 1;
-            }
-        } else {
-            voices[static_cast<std::size_t>(plan.Voice)].Descripition = plan.Description;
-        }
-    }
+    ApplyPromptVoices(library.BinAt(bin).Voices, plans);
     PlayList list(PlayListNameFromPath(request.PlayListPath));
-    for (const RowPlan& plan : plans)
-        if (plan.Place)
-            PlaceVoice(list, plan.Row->Slot,
-                       library.BinAt(bin).Voices[static_cast<std::size_t>(plan.Voice)], bin,
-                       plan.Voice);
+    FillPromptSlots(list, library, bin, plans);
     result.BinVoices = static_cast<int>(library.BinAt(bin).Voices.size());
 
     if (std::string problem = ArchiveStoreProblem(library); !problem.empty())

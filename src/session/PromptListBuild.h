@@ -10,8 +10,12 @@
 // The speech itself is the caller's (a library outside the core): it hands a function that
 // speaks a text into a whole wave file's bytes.
 
+#include "formats/LongWork.h"
 #include "formats/PromptManifest.h"
+#include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
+#include "model/Library.h"
+#include "model/PlayList.h"
 
 #include <functional>
 #include <string>
@@ -71,6 +75,59 @@ struct PromptBuildResult {
 };
 
 PromptBuildResult BuildFromPrompts(const PromptBuildRequest& request);
+
+// ---- The steps of a build, for a caller that keeps the archive and playlist itself ----------
+
+// What one row becomes, judged before anything is spoken or written.
+struct PromptRowPlan {
+    const PromptRow* Row = nullptr;
+    RowReport Report;
+    int Voice = -1;          // the bin's voice of the row's name, -1 for a new one
+    std::string Description; // what the voice's description becomes
+    std::string FileName;    // of the wave the voice gets
+    std::string Source;      // the recording to copy
+    std::string Destination; // the wave in the wave folder
+    WaveInspection Inspection;
+    bool Copy = false;  // the recording goes into the wave folder
+    bool Speak = false; // a placeholder is to be spoken
+    bool Place = false; // the slot gets the voice
+    // The voice's record is made afresh for Destination (else only its description changes).
+    bool NewRecord = false;
+};
+
+struct PromptPlan {
+    std::vector<PromptRowPlan> Rows; // in manifest order; each points into the manifest
+    std::size_t Unusable = 0;        // rows whose wave is missing or refused
+};
+
+// Judges every row of `manifest` against bin `bin` of `library`; nothing is read but wave
+// headers and nothing is written. Relative wave files are taken from `manifestFolder`. With
+// `allowMissing`, a row whose wave is missing or refused falls back as the build's
+// --allow-missing says (the voice's recording, a placeholder of its text, or an empty slot).
+PromptPlan PlanPromptRows(const Library& library, int bin, const PromptManifest& manifest,
+                          const std::string& manifestFolder, const std::string& waveFolder,
+                          bool allowMissing);
+
+// The whole bytes of the wave a planned row puts into the wave folder: its recording, read and
+// checked again, or its placeholder spoken now. A placeholder that cannot be spoken is a
+// refusal, or with `allowMissing` a skipped row (Place and Speak cleared, the report updated).
+struct PromptWave {
+    bool Ok = false;      // Bytes hold the wave
+    bool Skipped = false; // nothing to write, and the build goes on
+    std::string Problem;  // why the build stops
+    std::string Bytes;
+};
+PromptWave PromptRowWave(PromptRowPlan& plan, const SpeakFunction& speak, bool allowMissing);
+
+// The voices of the planned rows into `voices` (the bin's list): a row's new wave replaces its
+// voice's record in place, a new voice goes last; a row that keeps its wave updates the
+// description only.
+void ApplyPromptVoices(std::vector<WAVE_DPTR>& voices, std::vector<PromptRowPlan>& plans);
+
+// Empties every slot of `list` and places each planned row's voice (of bin `bin`) in its slot:
+// the playlist holds exactly the manifest's slots.
+void FillPromptSlots(PlayList& list, const Library& library, int bin,
+                     const std::vector<PromptRowPlan>& plans);
 
 // "recorded", "spoken", "kept-placeholder", "kept-recording", "missing", "refused", "skipped".
 const char* RowResultName(RowResult result);

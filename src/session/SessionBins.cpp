@@ -4,26 +4,23 @@
 
 namespace orlamo {
 
-namespace {
-// Says why a bin name cannot be used; true when it can. Names that differ only in letter case
-// would share one section of the archive file, so they count as taken.
-bool AcceptBinName(EditorSession& session, const std::string& name, int exceptPosition) {
-    const std::optional<BinNameProblem> problem =
-        session.TheLibrary().CheckBinName(name, exceptPosition);
+// Names that differ only in letter case would share one section of the archive file, so they
+// count as taken.
+bool EditorSession::AcceptBinName(const std::string& name, int exceptPosition) {
+    const std::optional<BinNameProblem> problem = Lib.CheckBinName(name, exceptPosition);
     if (!problem)
         return true;
     if (*problem == BinNameProblem::Taken)
-        session.ShowResMessage(MessageId::IdenticalName, MessageId::Warning, BoxButtons::Ok,
-                               BoxIcon::Warning);
+        ShowResMessage(MessageId::IdenticalName, MessageId::Warning, BoxButtons::Ok,
+                       BoxIcon::Warning);
     else
-        session.ShowTextMessage(
+        ShowTextMessage(
             "The bin name \"" + name +
                 "\" cannot be kept in an archive file. A bin name must not be empty, begin or end "
                 "with a blank, be wholly in quotation marks, or hold \"]\" or a line break.",
             ResString(MessageId::Warning), BoxButtons::Ok, BoxIcon::Warning);
     return false;
 }
-} // namespace
 
 void EditorSession::CreateBin() {
     const std::optional<std::string> answer = Port.AskBinName();
@@ -33,7 +30,7 @@ void EditorSession::CreateBin() {
     if (!name)
         return;
     ShowListView(VoiceList::Bin);
-    if (!Lib.HasArchive() || !AcceptBinName(*this, *name, -1))
+    if (!Lib.HasArchive() || !AcceptBinName(*name, -1))
         return;
     // The archive node stays selected; the new bin shows when it is clicked.
     EditAddBin(*name);
@@ -49,7 +46,7 @@ void EditorSession::RenameBin() {
     if (!answer)
         return;
     const std::optional<std::string> name = EnteredText(*answer, current, ArchiveEncoding());
-    if (!name || !AcceptBinName(*this, *name, bin))
+    if (!name || !AcceptBinName(*name, bin))
         return;
     EditRenameBin(bin, *name);
 }

@@ -181,4 +181,21 @@ void EditorSession::EditWaveFolder(const std::string& waveFolder, const std::str
     SetArchiveModified(true);
 }
 
+void EditorSession::EditReplaceVoice(int bin, int position, WAVE_DPTR voice) {
+    WAVE_DPTR& record = Lib.BinAt(bin).Voices.at(static_cast<std::size_t>(position));
+    const EditGroup group(*this, "Edit Voice " + record.FileName);
+    Record(VoiceChange{bin, position, std::move(record)});
+    record = std::move(voice);
+    SetArchiveModified(true);
+}
+
+void EditorSession::EditSetSlot(int slotNumber, WAVE_DPTR record) {
+    WAVE_DPTR& slot = List->Slot(slotNumber);
+    const EditGroup group(*this, "Slot " + std::to_string(slotNumber));
+    Record(SlotChange{slotNumber, std::move(slot)});
+    slot = std::move(record);
+    View.SlotsChanged(slotNumber);
+    SetPlayListModified(true);
+}
+
 } // namespace orlamo

@@ -80,6 +80,14 @@ struct AddVoicesSummary {
     std::vector<std::string> Duplicates; // left out: the bin holds that file name already
     std::vector<std::pair<std::string, std::string>> Refused;   // file, why
     std::vector<std::pair<std::string, std::string>> Converted; // file, the copy added (also Added)
+    // What a prompt list's import did besides adding: placeholders spoken (their file names),
+    // voices whose wave a recording replaced (old file, new file), rows left as they were, and
+    // rows whose slot stays empty (the row, why).
+    std::string Title; // the command, "Add Voices" when empty
+    std::vector<std::string> Placeholders;
+    std::vector<std::pair<std::string, std::string>> Replaced;
+    std::vector<std::string> Kept;
+    std::vector<std::pair<std::string, std::string>> Skipped;
 };
 
 class UserPort {

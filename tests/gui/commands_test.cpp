@@ -41,7 +41,8 @@ const QStringList AlwaysEnabled{
     QStringLiteral("ActAbout_About")};
 const QStringList ArchiveEnabled{
     QStringLiteral("ActFile_SaveArchive"), QStringLiteral("ActFile_SaveAsArchive"),
-    QStringLiteral("ActPL_CreatePlayList"), QStringLiteral("ActPL_OpenPlayList")};
+    QStringLiteral("ActPL_CreatePlayList"), QStringLiteral("ActPL_OpenPlayList"),
+    QStringLiteral("ActFile_ImportPromptList")};
 const QStringList PlayListEnabled{
     QStringLiteral("ActPL_SavePlayList"),    QStringLiteral("ActPL_SaveAsPlayList"),
     QStringLiteral("ActFile_SaveToWrkFile"), QStringLiteral("ActPL_DelPlayList"),
@@ -138,6 +139,7 @@ void CommandsTest::commandTable() {
         {"ActVoice_AddVoiceFromText", "Voice", "Add Voice from Text...", {}, false},
         {"ActVoice_AddVoices", "Voice", "Add Voices...", {}, true},
         {"ActVoice_AddVoiceFolder", "Voice", "Add Voices From Folder...", {}, true},
+        {"ActFile_ImportPromptList", "File", "Import Prompt List...", {}, false},
     };
     QCOMPARE(window.CommandActions.size(), qsizetype(std::size(table)));
     for (qsizetype i = 0; i < window.CommandActions.size(); ++i) {
@@ -166,7 +168,8 @@ void CommandsTest::menusShowTheirOwnCaptions() {
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_File"))),
              (QStringList{QStringLiteral("Create  Archive"), QStringLiteral("Open  Archive"),
                           QStringLiteral("Save  Archive"), QStringLiteral("Save  As  Archive"),
-                          QStringLiteral("Recent Files"), QString(), QStringLiteral("Exit")}));
+                          QStringLiteral("Import Prompt List..."), QStringLiteral("Recent Files"),
+                          QString(), QStringLiteral("Exit")}));
     QCOMPARE(Captions(window.MainMenu(QStringLiteral("ElMMenu_PlayList"))),
              (QStringList{QStringLiteral("Create  Play List"), QStringLiteral("Open  Play List"),
                           QStringLiteral("Save  Play List"), QStringLiteral("Save  As  Play List"),
