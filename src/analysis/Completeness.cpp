@@ -148,7 +148,7 @@ CompletenessReport CheckPlayList(const PlayList& list, const Library* library,
     for (const std::vector<int>& slots : duplicates)
         report.Findings.push_back({FindingKind::DuplicatePath, slots,
                                    "Slots " + SlotList(slots) + " play the same wave file (" +
-                                       list.Slot(slots.front()).FullPath + ")",
+                                       platform::ShownPath(list.Slot(slots.front()).FullPath) + ")",
                                    false});
     for (CompletenessFinding& note : notes)
         report.Findings.push_back(std::move(note));

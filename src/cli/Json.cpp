@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include "platform/Platform.h"
+
 namespace orlamo::cli {
 
 namespace {
@@ -114,9 +116,10 @@ std::string HexBytes(std::string_view text) {
 }
 
 JsonObject& JsonObject::AddPath(std::string_view key, std::string_view path) {
-    Add(key, path);
-    if (!IsValidUtf8(path))
-        Add(std::string(key) + "_bytes", HexBytes(path));
+    const std::string shown = platform::ShownPath(path);
+    Add(key, shown);
+    if (!IsValidUtf8(shown))
+        Add(std::string(key) + "_bytes", HexBytes(shown));
     return *this;
 }
 

@@ -14,6 +14,7 @@
 #include "formats/WaveInspector.h"
 #include "formats/WholeFile.h"
 #include "model/Messages.h"
+#include "platform/Platform.h"
 
 #include <iomanip>
 #include <ostream>
@@ -73,14 +74,15 @@ std::string HexCode(std::uint32_t code) {
 
 // The voice's fields as JSON members (without braces).
 std::string VoiceJson(const WAVE_DPTR& voice, const VoiceStatus& status) {
+    const std::string shownPath = platform::ShownPath(voice.FullPath);
     std::ostringstream text;
     text << "\"file_name\": " << JsonString(voice.FileName)
          << ", \"voice_name\": " << JsonString(voice.VoiceName)
          << ", \"description\": " << JsonString(voice.Descripition)
-         << ", \"full_path\": " << JsonString(voice.FullPath);
+         << ", \"full_path\": " << JsonString(shownPath);
     // A path that is not valid UTF-8 shows U+FFFD above; its bytes name the file exactly.
-    if (!IsValidUtf8(voice.FullPath))
-        text << ", \"full_path_bytes\": " << JsonString(HexBytes(voice.FullPath));
+    if (!IsValidUtf8(shownPath))
+        text << ", \"full_path_bytes\": " << JsonString(HexBytes(shownPath));
     text << ", \"data_size\": " << voice.DataSize
          << ", \"play_time\": " << JsonString(voice.PlayTime)
          << ", \"format_code\": " << voice.FormatCode
@@ -90,7 +92,7 @@ std::string VoiceJson(const WAVE_DPTR& voice, const VoiceStatus& status) {
 
 void PrintVoiceText(std::ostream& out, const WAVE_DPTR& voice, const VoiceStatus& status) {
     out << voice.FileName << "  \"" << voice.VoiceName << "\"  \"" << voice.Descripition << "\"\n"
-        << "        " << voice.FullPath << "\n"
+        << "        " << platform::ShownPath(voice.FullPath) << "\n"
         << "        " << voice.DataSize << " bytes, "
         << (voice.PlayTime.empty() ? "-" : voice.PlayTime) << " s, format "
         << HexCode(voice.FormatCode) << ", " << status.Name;

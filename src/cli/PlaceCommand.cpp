@@ -9,6 +9,7 @@
 #include "formats/ArchiveFile.h"
 #include "formats/PlayListFile.h"
 #include "model/PlayListEdits.h"
+#include "platform/Platform.h"
 #include "session/FileSystem.h"
 
 #include <ostream>
@@ -123,7 +124,8 @@ int PlaceCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             archive.Archive.BinAt(voice.Bin).Voices.at(static_cast<std::size_t>(voice.Index));
         const WaveInspection inspection = InspectWaveFile(record.FullPath);
         if (!inspection.Accepted()) {
-            problems.push_back(name + ": " + record.FullPath + ": " + inspection.Message);
+            problems.push_back(name + ": " + platform::ShownPath(record.FullPath) + ": " +
+                               inspection.Message);
             continue;
         }
         found.push_back(voice);

@@ -77,7 +77,7 @@ int SlotMapCommand(const std::vector<std::string>& args, std::ostream& out, std:
     const SlotMap map = MakeSlotMap(*list, library ? &*library : nullptr);
     for (const SlotMapEntry& entry : map.Entries)
         if (entry.RateIndex < 0)
-            err << "orlamo-cli: slot " << entry.Slot << " (" << entry.FullPath
+            err << "orlamo-cli: slot " << entry.Slot << " (" << platform::ShownPath(entry.FullPath)
                 << "): the wave file is missing or refused; the map shows it without data and "
                    "compile would stop there\n";
 

@@ -3,6 +3,7 @@
 #include "formats/WaveBatch.h"
 #include "formats/WorkFile.h"
 #include "model/PlayList.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,7 +12,8 @@
 namespace orlamo {
 
 std::string SlotLabel(int slotNumber, const WAVE_DPTR& slot) {
-    const std::string& shown = slot.FullPath.empty() ? slot.FileName : slot.FullPath;
+    const std::string shown =
+        platform::ShownPath(slot.FullPath.empty() ? slot.FileName : slot.FullPath);
     return "Slot " + std::to_string(slotNumber) + " (" + shown + ")";
 }
 

@@ -27,6 +27,10 @@ std::string CorePath(const std::filesystem::path& path);
 
 // Whether `c` separates the parts of a path: '/', and on Windows '\\' too.
 bool IsPathSeparator(char c);
+// A path as it is shown to the user, in the system's own form: on Windows every '/' becomes
+// '\\' (a folder read from a file may use either), so that the user can paste it into a command
+// prompt; elsewhere the path as it is.
+std::string ShownPath(std::string_view path);
 
 enum class FileType { Missing, Regular, Directory, Other };
 

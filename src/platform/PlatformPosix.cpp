@@ -47,6 +47,10 @@ bool IsPathSeparator(char c) {
     return c == '/';
 }
 
+std::string ShownPath(std::string_view path) {
+    return std::string(path);
+}
+
 ReadOnlyFile::~ReadOnlyFile() {
     if (Handle >= 0)
         ::close(Descriptor(Handle));

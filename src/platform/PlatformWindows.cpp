@@ -2,6 +2,7 @@
 
 #include "model/TextCodec.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cwchar>
@@ -104,6 +105,12 @@ std::string CorePath(const fs::path& path) {
 
 bool IsPathSeparator(char c) {
     return c == '/' || c == '\\';
+}
+
+std::string ShownPath(std::string_view path) {
+    std::string shown(path);
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

@@ -40,6 +40,28 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && fs::is_directory(platform::NativePath(path), error);
 }
 
+std::optional<std::string> SubFolderAsListed(const std::string& folder, const std::string& name) {
+    if (!IsFolder(JoinPath(folder, name)))
+        return std::nullopt;
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::optional<std::string> blind;
+    std::error_code error;
+    for (fs::directory_iterator entry(platform::NativePath(folder), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string listed = platform::CorePath(entry->path().filename());
+        if (listed == name)
+            return JoinPath(folder, listed);
+        if (!blind && folded(listed) == folded(name) && entry->is_directory(error))
+            blind = JoinPath(folder, listed);
+    }
+    return blind ? blind : JoinPath(folder, name);
+}
+
 bool MakeFolder(const std::string& path) {
     std::error_code error;
     fs::create_directories(platform::NativePath(path), error);

@@ -12,6 +12,10 @@ namespace orlamo::files {
 bool Exists(const std::string& path); // a file or a folder
 bool IsFile(const std::string& path); // a plain file (a folder does not count)
 bool IsFolder(const std::string& path);
+// The sub-folder `name` of `folder`, spelt as the folder lists it: where the file system is blind
+// to letter case, "wave" finds "Wave", and paths made from it then spell the folder as the system
+// does, so that two spellings of one folder never pass for two folders. None when there is none.
+std::optional<std::string> SubFolderAsListed(const std::string& folder, const std::string& name);
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
 

@@ -262,8 +262,8 @@ void EditorSession::SetWavePath() {
     // A sub-folder "wave" takes the waves; on file systems that tell letter case apart, "Wave"
     // too. It is never made here.
     for (const char* sub : {"wave", "Wave"}) {
-        if (files::IsFolder(files::JoinPath(folder, sub))) {
-            waveFolder = files::JoinPath(folder, sub);
+        if (const std::optional<std::string> found = files::SubFolderAsListed(folder, sub)) {
+            waveFolder = *found;
             break;
         }
     }

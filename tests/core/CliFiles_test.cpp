@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "formats/WaveInspector.h"
 #include "formats/WorkFile.h"
+#include "platform/Platform.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +34,6 @@ CliRun RunCli(const std::vector<std::string>& args) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// A plain path as a JSON string holds it (only "\\" and "\"" need escaping in a test folder).
-std::string JsonEscapedPath(const std::string& path) {
-    std::string escaped;
-    for (const char c : path) {
-        if (c == '\\' || c == '"')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
 }
 
 struct SlotWave {
@@ -96,7 +86,7 @@ TEST(CliFiles, CompileInfoExtractInspectRoundTrip) {
     run = RunCli({"info", "--json", work});
     ASSERT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(run.Out,
-              "{\"file\": \"" + work +
+              "{\"file\": \"" + JsonEscapedPath(work) +
                   "\", \"magic\": \"ORMN\", \"constant\": 11, \"entries\": 200, "
                   "\"total_size\": 15931, \"file_size\": 17543, \"consistent\": true, "
                   "\"problems\": [], \"slots\": ["
@@ -306,7 +296,10 @@ TEST(CliFiles, ExtractNamesOtherSlotFilesInTheFolder) {
 TEST(CliFiles, JsonNamesPathsThatAreNotUtf8ByTheirBytes) {
     TempDir dir;
     const std::string folder = "Caf\xe9";
-    WriteBytes(dir / (folder + "/ok.wav"), SimpleWave(8000, 8, 80));
+    // Paths joined as bytes: the folder's name is the archive's, which the file system gets as
+    // the program reads it.
+    const std::string base = dir / "";
+    WriteBytes(platform::NativePath(base + folder + "/ok.wav"), SimpleWave(8000, 8, 80));
     auto playlist = [](const std::string& in) {
         std::string text = "[~Bytes]\r\n";
         for (int n = 1; n <= 245; ++n) {
@@ -322,7 +315,8 @@ TEST(CliFiles, JsonNamesPathsThatAreNotUtf8ByTheirBytes) {
         return text;
     };
     WriteBytes(dir / "bytes.pla", playlist(folder));
-    const std::string shown = JsonEscapedPath(dir / "Caf") + "\\ufffd/";
+    const std::string shown = JsonEscapedPath(NativeSeparators(base + "Caf")) + "\\ufffd" +
+                              JsonEscapedPath(NativeSeparators("/"));
     auto hex = [](const std::string& text) {
         static const char* digits = "0123456789abcdef";
         std::string out;
@@ -335,19 +329,19 @@ TEST(CliFiles, JsonNamesPathsThatAreNotUtf8ByTheirBytes) {
     };
 
     const CliRun list = RunCli({"list", "--json", dir / "bytes.pla"});
-    EXPECT_TRUE(Contains(list.Out, "\"full_path\": \"" + shown +
-                                       "ok.wav\", \"full_path_bytes\": \"" +
-                                       hex(dir / (folder + "/ok.wav")) + "\", \"data_size\": 80"))
+    EXPECT_TRUE(Contains(
+        list.Out, "\"full_path\": \"" + shown + "ok.wav\", \"full_path_bytes\": \"" +
+                      hex(NativeSeparators(base + folder + "/ok.wav")) + "\", \"data_size\": 80"))
         << list.Out;
     const CliRun check = RunCli({"check", "--json", dir / "bytes.pla"});
     EXPECT_EQ(check.Exit, 1);
     EXPECT_TRUE(Contains(check.Out, "\"stops_compile\": true, \"full_path\": \"" + shown +
                                         "gone.wav\", \"full_path_bytes\": \"" +
-                                        hex(dir / (folder + "/gone.wav")) + "\"}"))
+                                        hex(NativeSeparators(base + folder + "/gone.wav")) + "\"}"))
         << check.Out;
 
     // A path that is valid UTF-8 has no second form.
-    fs::rename(dir / folder, dir / "Caf\xc3\xa9");
+    fs::rename(platform::NativePath(base + folder), platform::NativePath(base + "Caf\xc3\xa9"));
     WriteBytes(dir / "bytes.pla", playlist("Caf\xc3\xa9"));
     EXPECT_FALSE(Contains(RunCli({"list", "--json", dir / "bytes.pla"}).Out, "_bytes"));
 }
@@ -365,7 +359,7 @@ TEST(CliFiles, ListShowsVoicesWithTheirStatus) {
         "2.FileName=gone.wav\r\n2.Filepath=wave/\r\n2.VoiceName=Gone\r\n2.Descripition=\r\n"
         "3.FileName=stereo.wav\r\n3.Filepath=wave/\r\n3.VoiceName=St\r\n3.Descripition=\r\n";
     WriteBytes(dir / "t.arh", archive);
-    const std::string folder = (dir.Path() / "wave").string() + "/";
+    const std::string folder = JsonEscapedPath(NativeSeparators(dir / "wave/"));
 
     CliRun run = RunCli({"list", "--json", dir / "t.arh"});
     ASSERT_EQ(run.Exit, 0) << run.Err;

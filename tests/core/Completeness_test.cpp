@@ -92,7 +92,7 @@ TEST(Completeness, ReportsOneOfEachProblem) {
                             {FindingKind::Gap, {7}, false},
                             {FindingKind::Gap, {11}, false}});
     EXPECT_TRUE(report.StopsCompile());
-    const std::string folder = t.Dir.Path().string() + "/";
+    const std::string folder = NativeSeparators(t.Dir / "");
     EXPECT_EQ(report.Findings[0].Message,
               "Slot 2 (" + folder + "gone.wav): the wave file is missing");
     EXPECT_EQ(report.Findings[1].Message, "Slot 3 (" + folder +

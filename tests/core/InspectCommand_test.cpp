@@ -90,16 +90,20 @@ TEST(InspectCommand, JsonLines) {
     Waves waves;
     const Outcome outcome = RunCli({"inspect", "--json", waves.accepted, waves.stereo});
     EXPECT_EQ(outcome.status, cli::ExitRefused);
-    EXPECT_EQ(outcome.out, "{\"file\": \"" + waves.accepted +
+    EXPECT_EQ(outcome.out, "{\"file\": \"" + JsonEscapedPath(waves.accepted) +
                                "\", \"accepted\": true, \"rate_index\": 8, \"data_size\": 88200, "
                                "\"play_time\": \"1.00\", \"format_code\": 2147483648}\n"
                                "{\"file\": \"" +
-                               waves.stereo +
+                               JsonEscapedPath(waves.stereo) +
                                "\", \"accepted\": false, \"rate_index\": -1, \"message\": "
                                "\"Format Error - 44K x 16bit x Stereo\"}\n");
 }
 
 TEST(InspectCommand, JsonEscapesFileNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows name cannot hold '\"' or a control character; the '\\' between "
+                    "its parts is escaped in every JSON path of the other tests";
+#endif
     TempDir dir;
     const std::string path = dir / "say \"hi\" \\ tab\there \xc3\xbc.wav";
     WriteBytes(path, SimpleWave(16000, 16, 3200));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -126,6 +127,11 @@ TEST(TemporaryFiles, AHeldBackSignalActsAfterTheStep) {
 
 // More temporary files than the registry holds: the writes still go through.
 TEST(TemporaryFiles, AFullRegistryDoesNotStopAWrite) {
+#ifdef _WIN32
+    // Windows' C runtime allows 512 open streams unless asked for more. The program never holds
+    // that many (a set of files is written one file at a time); only this test does.
+    ASSERT_GE(_setmaxstdio(2048), 2048);
+#endif
     TempDir dir;
     std::vector<std::unique_ptr<AtomicFile>> files;
     for (std::size_t i = 0; i < TemporaryFileCapacity + 8; ++i) {

@@ -1,5 +1,6 @@
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -90,6 +91,23 @@ TempDir::~TempDir() {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(Root, ignored);
+}
+
+std::string NativeSeparators(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
+std::string JsonEscapedPath(std::string_view path) {
+    std::string escaped;
+    for (const char c : path) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
 }
 
 std::set<std::string> Listing(const fs::path& folder) {

@@ -29,6 +29,13 @@ std::string PatternBytes(std::uint32_t size, unsigned seed = 0);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 
+// A path in the form the program shows paths on this system: on Windows with '\\' between its
+// parts, where a test may have joined them with '/'.
+std::string NativeSeparators(std::string path);
+// A path as a JSON string holds it, quotes left out (a test folder needs only '\\' and '"'
+// escaped).
+std::string JsonEscapedPath(std::string_view path);
+
 // The names in a folder, so that a stray temporary file shows as a difference.
 std::set<std::string> Listing(const std::filesystem::path& folder);
 
