@@ -6,7 +6,8 @@
 #
 # Usage: bench/add_voices.sh [COUNT]   (RUNS=N for another odd number of runs than 7)
 # Each side runs RUNS times into a fresh folder, the two sides taking turns; the median counts.
-# Caches cannot be dropped here, so the sources are read from the page cache by both.
+# Caches cannot be dropped here, so the sources are read from the page cache by both. TMPDIR
+# picks the file system; a freshly made one (a loop-mounted ext4 image) gives the steadiest figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=${ORLAMO_CLI:-$root/build/bin/orlamo-cli}
@@ -38,25 +39,29 @@ seconds() {
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
 }
 
+# Every run writes into a folder of its own, and nothing is deleted until the end: a folder of
+# files deleted just before would make the file system's search for free inodes part of the time.
 add() {
-    rm -rf "$work/out" && mkdir -p "$work/out"
-    printf '[Version]\r\nVersionInfo=V1.01 Build 02022010 \r\n[Class]\r\nTotalClass=0\r\nArchiveName=Bench\r\n' >"$work/out/bench.arh"
+    local out=$work/add-$1
+    mkdir -p "$out"
+    printf '[Version]\r\nVersionInfo=V1.01 Build 02022010 \r\n[Class]\r\nTotalClass=0\r\nArchiveName=Bench\r\n' >"$out/bench.arh"
     sync
-    seconds "$cli" add "$work/out/bench.arh" --bin Prompts --wave-folder "$work/out/Wave" "$work/in"
+    seconds "$cli" add "$out/bench.arh" --bin Prompts --wave-folder "$out/Wave" "$work/in"
 }
 
 copy() {
-    rm -rf "$work/out" && mkdir -p "$work/out/Wave"
+    local out=$work/cp-$1
+    mkdir -p "$out/Wave"
     sync
-    seconds sh -c 'cp "$1"/*.wav "$2" && sync' sh "$work/in" "$work/out/Wave"
+    seconds sh -c 'cp "$1"/*.wav "$2" && sync' sh "$work/in" "$out/Wave"
 }
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
 adds=() copies=()
 for ((run = 0; run < ${RUNS:-7}; run++)); do
-    copies+=("$(copy)")
-    adds+=("$(add)")
+    copies+=("$(copy "$run")")
+    adds+=("$(add "$run")")
 done
 a=$(median "${adds[@]}")
 c=$(median "${copies[@]}")

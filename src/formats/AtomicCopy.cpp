@@ -14,6 +14,9 @@ constexpr std::size_t CopyBufferSize = 64 * 1024;
 
 // Streams every byte of `input` into `output`: 1 copied, 0 the input failed, -1 the output failed.
 int CopyInto(platform::ReadOnlyFile& input, AtomicFile& output) {
+    if (input.CopyRestInside(output.Handle()))
+        return 1;
+    // Byte by byte through this process, from wherever the system's copy stopped.
     std::vector<char> buffer(CopyBufferSize);
     for (;;) {
         const long long got = input.Read(buffer.data(), buffer.size());

@@ -40,8 +40,8 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Open() {
-    RealTarget = platform::FollowLinks(Target);
-    if (RealTarget.empty() || !platform::MayReplaceFile(RealTarget)) {
+    RealTarget = platform::ReplaceableTarget(Target);
+    if (RealTarget.empty()) {
         WriteFailed = true;
         return false;
     }

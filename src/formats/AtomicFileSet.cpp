@@ -51,8 +51,8 @@ AtomicFileSet::~AtomicFileSet() {
 
 bool AtomicFileSet::Stage(const std::string& target,
                           const std::function<bool(AtomicFile&)>& write) {
-    const std::string real = platform::FollowLinks(target);
-    if (real.empty() || !platform::MayReplaceFile(real))
+    const std::string real = platform::ReplaceableTarget(target);
+    if (real.empty())
         return false;
     auto registration = std::make_unique<TemporaryFileRegistration>();
     // The staged name is new and unique to this set, so the file is written there directly.
@@ -77,8 +77,8 @@ bool AtomicFileSet::Stage(const std::string& target,
 
 bool AtomicFileSet::StageMadeFile(const std::string& target,
                                   const std::function<bool(const std::string&)>& make) {
-    const std::string real = platform::FollowLinks(target);
-    if (real.empty() || !platform::MayReplaceFile(real))
+    const std::string real = platform::ReplaceableTarget(target);
+    if (real.empty())
         return false;
     StagedFile file{target, real, NameBeside(real, ".staged-"),
                     std::make_unique<TemporaryFileRegistration>()};

@@ -10,9 +10,9 @@
 
 namespace orlamo {
 
-// A temporary file known to the signal handler while this object holds it. A path too long for
-// the registry, or more temporary files at once than it holds, stay unregistered: only a signal
-// could then leave that file behind, so the write itself goes on.
+// A temporary file known to the signal handler while this object holds it. More temporary files
+// at once than the registry holds stay unregistered: only a signal could then leave such a file
+// behind, so the write itself goes on.
 class TemporaryFileRegistration {
 public:
     TemporaryFileRegistration() = default;
@@ -29,10 +29,12 @@ public:
 private:
     static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
     std::size_t Slot = NoSlot;
+    std::string Path; // the handler reads it while held, so it is not changed until released
 };
 
-// How many temporary files the registry holds at once (extract keeps one per slot of a work file).
-constexpr std::size_t TemporaryFileCapacity = 512;
+// How many temporary files the registry holds at once: a set of staged files holds one per file
+// (a work file's slots, a folder of waves added at once).
+constexpr std::size_t TemporaryFileCapacity = 65536;
 
 // Installs the handler for SIGINT, SIGTERM and SIGHUP (on Windows a console control handler). A
 // signal that the program was started with ignored (nohup, a background job) stays ignored.

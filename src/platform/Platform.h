@@ -55,6 +55,11 @@ public:
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
     // Reads the next bytes in turn: how many, 0 at the end, -1 on a read error.
     long long Read(void* buffer, std::size_t count);
+    // Copies the rest of the file, from its position on, into `to` inside the system where the
+    // system can (no trip of the bytes through this process). True when every byte arrived;
+    // false when it could not or stopped part-way: the caller copies the rest itself, from the
+    // position where this stopped (both files' positions have moved on together).
+    bool CopyRestInside(std::FILE* to);
 
 private:
     std::intptr_t Handle = -1;
@@ -93,6 +98,9 @@ std::string FollowLinks(const std::string& path);
 // a regular file the user may write that its owner has not protected. On POSIX systems its own
 // mode bits decide, for root too; on Windows its read-only attribute.
 bool MayReplaceFile(const std::string& path);
+// Both in one: the file a write to `path` replaces, links followed, or empty when it may not be
+// replaced. A name with nothing behind it costs one look.
+std::string ReplaceableTarget(const std::string& path);
 // Gives the file at `to` the permissions (or read-only attribute) of the file at `from`, if any.
 void CopyPermissions(const std::string& from, std::FILE* to);
 void CopyPermissions(const std::string& from, const std::string& to);

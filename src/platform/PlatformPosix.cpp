@@ -111,6 +111,31 @@ long long ReadOnlyFile::Read(void* buffer, std::size_t count) {
     }
 }
 
+bool ReadOnlyFile::CopyRestInside(std::FILE* to) {
+#ifdef __linux__
+    if (std::fflush(to) != 0)
+        return false;
+    const int input = Descriptor(Handle);
+    const int output = ::fileno(to);
+    constexpr std::size_t Piece = std::size_t{1} << 30;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(input, nullptr, output, nullptr, Piece, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0)
+            return false; // not between these two files (another file system, an old kernel)
+        if (copied == 0)
+            break;
+    }
+    // Some file systems say "nothing more" early: only a position at the end counts as done.
+    const off_t position = ::lseek(input, 0, SEEK_CUR);
+    return position >= 0 && static_cast<std::uint64_t>(position) == Size();
+#else
+    (void)to;
+    return false;
+#endif
+}
+
 FileType TypeOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -215,6 +240,14 @@ bool MayReplaceFile(const std::string& path) {
     if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0)
         return false;
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string ReplaceableTarget(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? path : std::string();
+    const std::string real = S_ISLNK(status.st_mode) ? FollowLinks(path) : path;
+    return !real.empty() && MayReplaceFile(real) ? real : std::string();
 }
 
 void CopyPermissions(const std::string& from, std::FILE* to) {

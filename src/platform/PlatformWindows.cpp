@@ -168,6 +168,10 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t
     return done;
 }
 
+bool ReadOnlyFile::CopyRestInside(std::FILE*) {
+    return false; // the caller's own loop copies
+}
+
 long long ReadOnlyFile::Read(void* buffer, std::size_t count) {
     const DWORD piece = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
     DWORD got = 0;
@@ -325,6 +329,11 @@ bool MayReplaceFile(const std::string& path) {
         return ::GetLastError() != ERROR_ACCESS_DENIED;
     ::CloseHandle(handle);
     return true;
+}
+
+std::string ReplaceableTarget(const std::string& path) {
+    const std::string real = FollowLinks(path);
+    return !real.empty() && MayReplaceFile(real) ? real : std::string();
 }
 
 void CopyPermissions(const std::string& from, std::FILE* to) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 #ifndef _WIN32
@@ -125,22 +126,25 @@ TEST(TemporaryFiles, AHeldBackSignalActsAfterTheStep) {
 
 #endif
 
-// More temporary files than the registry holds: the writes still go through.
+// More temporary files than the registry holds: the writes still go through, and a file
+// registered once the registry has room again is known to it.
 TEST(TemporaryFiles, AFullRegistryDoesNotStopAWrite) {
-#ifdef _WIN32
-    // Windows' C runtime allows 512 open streams unless asked for more. The program never holds
-    // that many (a set of files is written one file at a time); only this test does.
-    ASSERT_GE(_setmaxstdio(2048), 2048);
-#endif
     TempDir dir;
-    std::vector<std::unique_ptr<AtomicFile>> files;
-    for (std::size_t i = 0; i < TemporaryFileCapacity + 8; ++i) {
-        files.push_back(std::make_unique<AtomicFile>(dir / ("f" + std::to_string(i))));
-        ASSERT_TRUE(files.back()->Open()) << i;
+    std::vector<std::unique_ptr<TemporaryFileRegistration>> held;
+    for (std::size_t i = 0; i < TemporaryFileCapacity; ++i) {
+        held.push_back(std::make_unique<TemporaryFileRegistration>());
+        held.back()->Hold(dir / ("staged-" + std::to_string(i)));
     }
-    for (auto& file : files)
-        ASSERT_TRUE(file->Write("x") && file->Commit());
-    EXPECT_EQ(Listing(dir.Path()).size(), TemporaryFileCapacity + 8);
+    TemporaryFileRegistration refused;
+    EXPECT_FALSE(refused.Hold(dir / "one-too-many"));
+
+    AtomicFile file(dir / "written");
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("x") && file.Commit());
+    EXPECT_EQ(ReadBytes(dir / "written"), "x");
+
+    held.pop_back();
+    EXPECT_TRUE(refused.Hold(dir / "room-again"));
 }
 
 } // namespace
