@@ -25,13 +25,6 @@ void Station(SessionWorld& world) {
     world.Session.ConvertWaveFile = ImportWaveConverter();
 }
 
-std::vector<std::string> FileNames(const std::vector<WAVE_DPTR>& voices) {
-    std::vector<std::string> names;
-    for (const WAVE_DPTR& voice : voices)
-        names.push_back(voice.FileName);
-    return names;
-}
-
 const std::vector<WAVE_DPTR>& Doors(SessionWorld& world) {
     return world.Session.TheLibrary().BinAt(0).Voices;
 }
@@ -75,7 +68,7 @@ TEST(AddVoicesSession, FolderWithRefusalsAndConversions) {
         EXPECT_NE(world.Port.Messages[0].Text.find("16-bit mono 22050 Hz"), std::string::npos);
         EXPECT_TRUE(world.Port.ScriptUsedUp());
         EXPECT_TRUE(world.Port.Unscripted.empty());
-        EXPECT_EQ(FileNames(Doors(world)), c.added);
+        EXPECT_EQ(world.BinFileNames(0), c.added);
 
         // Named after the file, copied byte for byte, measured.
         const WAVE_DPTR& bell = Doors(world)[2];
@@ -117,7 +110,7 @@ TEST(AddVoicesSession, FolderWithRefusalsAndConversions) {
         EXPECT_EQ(world.Session.UndoText(),
                   "Undo Add Voices " + std::to_string(c.added.size() - 1));
         world.Session.Undo();
-        EXPECT_EQ(FileNames(Doors(world)), std::vector<std::string>{"open.wav"});
+        EXPECT_EQ(world.BinFileNames(0), std::vector<std::string>{"open.wav"});
         EXPECT_FALSE(world.Session.ArchiveModified());
     }
 }
@@ -153,7 +146,7 @@ TEST(AddVoicesSession, NamesTakenInTheWaveFolder) {
         world.Session.AddVoices();
 
         EXPECT_TRUE(world.Port.Unscripted.empty());
-        EXPECT_EQ(FileNames(Doors(world)), c.added);
+        EXPECT_EQ(world.BinFileNames(0), c.added);
         EXPECT_EQ(ReadBytes(taken) == ReadBytes(chosen[2]), c.overwritten);
         EXPECT_EQ(world.Port.Summaries.size(), c.answer == ButtonResult::Cancel ? 0u : 1u);
         EXPECT_EQ(world.Session.ArchiveModified(), c.answer != ButtonResult::Cancel);
@@ -173,7 +166,7 @@ TEST(AddVoicesSession, AFailedCopyDoesNotStopTheOthers) {
                                     world.WriteWave("in/c.wav", 100)});
     world.Port.ExpectMessageStarting("1 of the files have a different file", ButtonResult::Yes);
     world.Session.AddVoices();
-    EXPECT_EQ(FileNames(Doors(world)), (std::vector<std::string>{"open.wav", "a.wav", "c.wav"}));
+    EXPECT_EQ(world.BinFileNames(0), (std::vector<std::string>{"open.wav", "a.wav", "c.wav"}));
     ASSERT_EQ(world.Port.Summaries.size(), 1u);
     ASSERT_EQ(world.Port.Summaries[0].Refused.size(), 1u);
     EXPECT_EQ(world.Port.Summaries[0].Refused[0].first, "blocked.wav");
@@ -265,6 +258,6 @@ TEST(AddVoicesSession, ReportsEachCopy) {
     for (const char* step :
          {"Copying waves 0 / 2", "Copying waves 1 / 2", "Writing the copies to disk 2 / 2"})
         EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
-    EXPECT_EQ(FileNames(Doors(world)), (std::vector<std::string>{"open.wav", "a.wav", "b.wav"}));
+    EXPECT_EQ(world.BinFileNames(0), (std::vector<std::string>{"open.wav", "a.wav", "b.wav"}));
     EXPECT_EQ(ReadBytes(world.Path("Wave/b.wav")), ReadBytes(world.Path("in/b.wav")));
 }

@@ -44,13 +44,6 @@ std::string Manifest(SessionWorld& world) {
     return path;
 }
 
-std::vector<std::string> FileNames(const std::vector<WAVE_DPTR>& voices) {
-    std::vector<std::string> names;
-    for (const WAVE_DPTR& voice : voices)
-        names.push_back(voice.FileName);
-    return names;
-}
-
 const std::vector<WAVE_DPTR>& Doors(SessionWorld& world) {
     return world.Session.TheLibrary().BinAt(0).Voices;
 }
@@ -83,7 +76,7 @@ TEST(ImportPromptsSession, RecordedSpokenMissingAndRefusedRowsAsOneStep) {
     EXPECT_EQ(world.Port.LongWorkTitles, std::vector<std::string>{"Import Prompt List"});
 
     // The voice already there stays; the rows' voices follow it in manifest order.
-    EXPECT_EQ(FileNames(Doors(world)),
+    EXPECT_EQ(world.BinFileNames(0),
               (std::vector<std::string>{"open.wav", "welcome.wav", "placeholder-mind-the-step.wav",
                                         "placeholder-gone.wav"}));
     const WAVE_DPTR& welcome = Doors(world)[1];
@@ -119,7 +112,7 @@ TEST(ImportPromptsSession, RecordedSpokenMissingAndRefusedRowsAsOneStep) {
     // One undo takes back both documents and both indicators; redo makes it again.
     EXPECT_EQ(world.Session.UndoText(), "Undo Import Prompt List");
     world.Session.Undo();
-    EXPECT_EQ(FileNames(Doors(world)), std::vector<std::string>{"open.wav"});
+    EXPECT_EQ(world.BinFileNames(0), std::vector<std::string>{"open.wav"});
     EXPECT_EQ(world.OccupiedSlots(), std::vector<int>{9});
     EXPECT_FALSE(world.Session.ArchiveModified());
     EXPECT_FALSE(world.Session.PlayListModified());
@@ -161,7 +154,7 @@ TEST(ImportPromptsSession, DeclinedBrokenOrCancelledChangesNothing) {
 
         EXPECT_TRUE(world.Port.ScriptUsedUp());
         EXPECT_TRUE(world.Port.Unscripted.empty());
-        EXPECT_EQ(FileNames(Doors(world)), std::vector<std::string>{"open.wav"});
+        EXPECT_EQ(world.BinFileNames(0), std::vector<std::string>{"open.wav"});
         EXPECT_EQ(world.OccupiedSlots(), std::vector<int>{9});
         EXPECT_FALSE(world.Session.ArchiveModified());
         EXPECT_FALSE(world.Session.PlayListModified());
@@ -205,7 +198,7 @@ TEST(ImportPromptsSession, ASecondImportFollowsTheEditedList) {
 
     EXPECT_TRUE(world.Port.Unscripted.empty());
     EXPECT_EQ(
-        FileNames(Doors(world)),
+        world.BinFileNames(0),
         (std::vector<std::string>{"open.wav", "welcome.wav", "step.wav",
                                   "placeholder-doors-closing-2.wav", "placeholder-exit.wav"}));
     EXPECT_EQ(PlaceholderText(Doors(world)[3].FullPath), "Stand back the doors are closing");
@@ -262,7 +255,7 @@ TEST(ImportPromptsSession, NoSelectedBinAndNoPlayList) {
     ASSERT_EQ(world.Session.TheLibrary().BinCount(), 2);
     const Bin& made = world.Session.TheLibrary().BinAt(1);
     EXPECT_EQ(made.Name, "Platforms");
-    EXPECT_EQ(FileNames(made.Voices), std::vector<std::string>{"placeholder-platform.wav"});
+    EXPECT_EQ(world.BinFileNames(1), std::vector<std::string>{"placeholder-platform.wav"});
     ASSERT_TRUE(world.Session.ThePlayList());
     EXPECT_EQ(world.Session.ThePlayList()->Name, "platform");
     EXPECT_EQ(world.Session.ThePlayList()->Slot(5).SourceBin, 1);
@@ -277,7 +270,7 @@ TEST(ImportPromptsSession, NoSelectedBinAndNoPlayList) {
     world.Port.BinNames.push_back("Doors");
     world.Session.ImportPromptListFile(manifest);
     EXPECT_EQ(world.Session.TheLibrary().BinCount(), 1);
-    EXPECT_EQ(FileNames(Doors(world)),
+    EXPECT_EQ(world.BinFileNames(0),
               (std::vector<std::string>{"open.wav", "placeholder-platform.wav"}));
 }
 

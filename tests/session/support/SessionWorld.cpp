@@ -64,4 +64,11 @@ std::vector<int> SessionWorld::OccupiedSlots() const {
     return occupied;
 }
 
+std::vector<std::string> SessionWorld::BinFileNames(int bin) const {
+    std::vector<std::string> names;
+    for (const WAVE_DPTR& voice : Session.TheLibrary().BinAt(bin).Voices)
+        names.push_back(voice.FileName);
+    return names;
+}
+
 } // namespace orlamo::test

@@ -46,6 +46,8 @@ public:
                       const std::vector<std::pair<int, WAVE_DPTR>>& occupied);
     // The numbers of the occupied slots.
     std::vector<int> OccupiedSlots() const;
+    // The file names of the voices of the bin at `bin`, in order.
+    std::vector<std::string> BinFileNames(int bin) const;
 };
 
 } // namespace orlamo::test
