@@ -69,10 +69,8 @@ bool AtomicFile::Open() {
 
 bool AtomicFile::OpenAsNewFile() {
     RealTarget = Target;
-    Registration.Hold(Target);
     File = platform::CreateNewFile(Target);
     if (!File) {
-        Registration.Release();
         WriteFailed = true;
         return false;
     }
@@ -102,14 +100,11 @@ bool AtomicFile::Commit() {
     ok = ok && (!FlushToDisk || platform::FlushToDisk(File));
     ok = (std::fclose(File) == 0) && ok;
     File = nullptr;
-    // The target's protection is asked again: it may have changed during a long write.
-    if (ok && WritesTarget) {
-        // Already at its name.
-    } else if (ok && platform::MayReplaceFile(RealTarget)) {
-        ok = platform::MoveIntoPlace(TempPath, RealTarget);
-    } else {
-        ok = false;
-    }
+    // The target's protection is asked again: it may have changed during a long write. A file
+    // written at its own name is in place already.
+    if (!WritesTarget)
+        ok = ok && platform::MayReplaceFile(RealTarget) &&
+             platform::MoveIntoPlace(TempPath, RealTarget);
     if (!ok) {
         WriteFailed = true;
         Discard();

@@ -29,7 +29,8 @@ public:
     bool Open();
     // Creates the target itself instead, for a name no one reads before the file is complete (a
     // staged file of a set): no temporary file and no rename. False when the name is taken or
-    // the folder cannot take it. Commit() then flushes and closes it; Discard() removes it.
+    // the folder cannot take it. Commit() then flushes and closes it; Discard() removes it. The
+    // caller keeps the name known to the signal handler (the set holds it until it is in place).
     bool OpenAsNewFile();
     // The open temporary file, for callers that stream into it; nullptr before Open().
     std::FILE* Handle() const { return File; }

@@ -68,6 +68,13 @@ bool MakeFolder(const std::string& path) {
     return IsFolder(path);
 }
 
+void RemoveFolderIfEmpty(const std::string& path) {
+    std::error_code ignored;
+    const fs::path folder = platform::NativePath(path);
+    if (fs::is_directory(folder, ignored) && fs::is_empty(folder, ignored))
+        fs::remove(folder, ignored);
+}
+
 std::optional<FileStamp> StampOf(const std::string& path) {
     if (!IsFile(path))
         return std::nullopt;

@@ -18,6 +18,8 @@ bool IsFolder(const std::string& path);
 std::optional<std::string> SubFolderAsListed(const std::string& folder, const std::string& name);
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
+// Removes the folder when it is empty: a folder made for work that ended with nothing in it.
+void RemoveFolderIfEmpty(const std::string& path);
 
 // The part after the last separator.
 std::string FileNamePart(const std::string& path);

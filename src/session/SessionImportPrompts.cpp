@@ -43,6 +43,14 @@ std::optional<PromptManifest> InArchiveEncoding(const PromptManifest& manifest,
     return converted;
 }
 
+// The bin's voice a planned row names, as it was before the import; nullptr for a new voice.
+const WAVE_DPTR* VoiceBefore(const PromptRowPlan& plan,
+                             const std::vector<WAVE_DPTR>& voicesBefore) {
+    if (plan.Voice < 0 || plan.Voice >= static_cast<int>(voicesBefore.size()))
+        return nullptr;
+    return &voicesBefore[static_cast<std::size_t>(plan.Voice)];
+}
+
 // The summary of the import, from the rows as planned and the rows refused before the user chose
 // to import the others.
 AddVoicesSummary ImportSummary(const std::string& binName, const std::vector<PromptRowPlan>& rows,
@@ -57,14 +65,11 @@ AddVoicesSummary ImportSummary(const std::string& binName, const std::vector<Pro
         const RowReport& report = plan.Report;
         switch (report.Result) {
         case RowResult::Recorded: {
-            const bool existed =
-                plan.Voice >= 0 && plan.Voice < static_cast<int>(voicesBefore.size());
-            if (!existed)
+            const WAVE_DPTR* previous = VoiceBefore(plan, voicesBefore);
+            if (!previous)
                 summary.Added.push_back(plan.FileName);
-            else if (voicesBefore[static_cast<std::size_t>(plan.Voice)].FullPath !=
-                     plan.Destination)
-                summary.Replaced.emplace_back(
-                    voicesBefore[static_cast<std::size_t>(plan.Voice)].FileName, plan.FileName);
+            else if (previous->FullPath != plan.Destination)
+                summary.Replaced.emplace_back(previous->FileName, plan.FileName);
             else if (plan.Copy)
                 summary.Replaced.emplace_back(plan.FileName, plan.FileName);
             else
@@ -75,12 +80,11 @@ AddVoicesSummary ImportSummary(const std::string& binName, const std::vector<Pro
             summary.Placeholders.push_back(plan.FileName);
             break;
         case RowResult::KeptPlaceholder:
-        case RowResult::KeptRecording:
-            summary.Kept.push_back(plan.Voice >= 0 &&
-                                           plan.Voice < static_cast<int>(voicesBefore.size())
-                                       ? voicesBefore[static_cast<std::size_t>(plan.Voice)].FileName
-                                       : plan.FileName);
+        case RowResult::KeptRecording: {
+            const WAVE_DPTR* previous = VoiceBefore(plan, voicesBefore);
+            summary.Kept.push_back(previous ? previous->FileName : plan.FileName);
             break;
+        }
         case RowResult::Skipped:
             summary.Skipped.emplace_back(RowLabel(report), report.Detail);
             break;
@@ -227,9 +231,8 @@ void EditorSession::ImportPromptListFile(const std::string& manifestPath) {
     }
     // A wave folder made for a run that stops is taken away again when nothing else went in.
     const auto dropFolder = [&] {
-        std::error_code ignored;
-        if (madeFolder && fs::is_empty(WaveFolderPath, ignored))
-            fs::remove(WaveFolderPath, ignored);
+        if (madeFolder)
+            files::RemoveFolderIfEmpty(WaveFolderPath);
     };
     AtomicFileSet staged;
     staged.SetFlushTogether(true);
