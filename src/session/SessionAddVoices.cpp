@@ -126,7 +126,8 @@ void EditorSession::AddVoicesToBin(int bin, const std::vector<std::string>& path
     const bool anyToWrite = std::any_of(plan.begin(), plan.end(), [](const ImportItem& item) {
         return item.Fate == ImportFate::Copy || item.Fate == ImportFate::Convert;
     });
-    if (anyToWrite && !files::IsFolder(WaveFolderPath) && !files::MakeFolder(WaveFolderPath)) {
+    const bool madeFolder = anyToWrite && !files::IsFolder(WaveFolderPath);
+    if (madeFolder && !files::MakeFolder(WaveFolderPath)) {
         ShowErrorText("Unable to make the wave folder " + WaveFolderPath + ".");
         return;
     }
@@ -163,6 +164,9 @@ void EditorSession::AddVoicesToBin(int bin, const std::vector<std::string>& path
     });
     // Once the copies are in place the voices are added, even when Cancel came too late.
     if (!committed) {
+        // A wave folder made for this run goes again when nothing went in.
+        if (madeFolder)
+            files::RemoveFolderIfEmpty(WaveFolderPath);
         if (!commitFailure.empty())
             ShowErrorText(commitFailure + ". No voice was added.");
         return;

@@ -215,16 +215,19 @@ TEST(AddVoicesSession, CancelledChoosersChangeNothing) {
 }
 
 // Add Voices is long work twice over: reading the headers, then copying. Cancel in either leaves
-// the bin, the history and the wave folder as they were (no copy, no staged file) and asks nothing.
+// the bin, the history and the wave folder as they were (no copy, no staged file, no folder made
+// for the copies) and asks nothing.
 TEST(AddVoicesSession, CancelLeavesTheWaveFolderAsItWas) {
     struct Case {
         const char* label;
         std::string cancelAt;
+        bool folderMadeForIt = false; // the wave folder does not exist yet
     };
     const Case cases[] = {
         {"reading the headers", "Reading wave headers"},
         {"copying", "Copying waves 2 / 3"},
         {"writing to disk", "Writing the copies to disk"},
+        {"copying into a wave folder made for it", "Copying waves 2 / 3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -233,11 +236,14 @@ TEST(AddVoicesSession, CancelLeavesTheWaveFolderAsItWas) {
         world.Port.FileLists.push_back({world.WriteWave("in/a.wav", 100),
                                         world.WriteWave("in/b.wav", 200),
                                         world.WriteWave("in/c.wav", 300)});
+        if (c.folderMadeForIt)
+            world.Session.SetWaveFolder(world.Path("Fresh"));
         const std::set<std::string> before = Listing(world.Path("Wave"));
         world.Port.CancelLongWorkAtStep = c.cancelAt;
         world.Session.AddVoices();
 
         EXPECT_EQ(Listing(world.Path("Wave")), before);
+        EXPECT_FALSE(fs::exists(world.Path("Fresh")));
         EXPECT_EQ(Doors(world).size(), 1u);
         EXPECT_FALSE(world.Session.ArchiveModified());
         EXPECT_FALSE(world.Session.History().CanUndo());
